@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every system package the console needs, and only what dpkg says is missing.
+# Safe to run again and again; run.sh and test.sh call it first.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build git pkg-config python3 make
+  # libraries
+  qt6-base-dev qt6-qpa-plugins libsqlite3-dev libgsf-1-dev libasound2-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # headless runs, reading PDFs and workbooks back, fonts, locales
+  xvfb xauth poppler-utils python3-xlrd fonts-liberation2 locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg -s "$p" >/dev/null 2>&1 || ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests prove that a Russian locale does not change how numbers are written to files.
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ -f /etc/locale.gen ] && grep -q 'ru_RU.UTF-8 UTF-8' /etc/locale.gen; then
+    $sudo sed -i 's/^# *ru_RU.UTF-8 UTF-8/ru_RU.UTF-8 UTF-8/' /etc/locale.gen
+    $sudo locale-gen >/dev/null
+  else
+    $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  fi
+fi

@@ -1,0 +1,131 @@
+#include "config/ProgramFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qorw {
+
+namespace {
+
+std::string& FolderStorage() {
+    static std::string folder = "./";
+    return folder;
+}
+
+std::string WithSlash(std::string s) {
+    if (s.empty()) return "./";
+    if (s.back() != '/') s += '/';
+    return s;
+}
+
+std::string ExecutableFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    if (ec || exe.empty()) return "./";
+    return WithSlash(exe.parent_path().string());
+}
+
+}  // namespace
+
+std::string FindProgramFolder(int& argc, char** argv) {
+    std::string home;
+    for (int i = 1; i < argc; ++i) {
+        const bool split = std::strcmp(argv[i], "--home") == 0 && i + 1 < argc;
+        const bool joined = std::strncmp(argv[i], "--home=", 7) == 0;
+        if (!split && !joined) continue;
+        home = joined ? argv[i] + 7 : argv[i + 1];
+        const int drop = joined ? 1 : 2;
+        for (int j = i; j + drop <= argc; ++j) argv[j] = argv[j + drop];
+        argc -= drop;
+        break;
+    }
+    if (home.empty())
+        if (const char* env = std::getenv("QORW_HOME"); env && *env) home = env;
+    if (home.empty()) return ExecutableFolder(argc > 0 ? argv[0] : nullptr);
+    std::error_code ec;
+    fs::path abs = fs::absolute(home, ec);
+    return WithSlash(ec ? home : abs.lexically_normal().string());
+}
+
+void SetProgramFolder(const std::string& folder) { FolderStorage() = WithSlash(folder); }
+
+const std::string& ProgramFolder() { return FolderStorage(); }
+
+std::string ProgramPath(const std::string& relative) {
+    return ResolveCaseInsensitive(ProgramFolder(), relative);
+}
+
+std::string FoldCase(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            continue;
+        }
+        if ((c == 0xD0 || c == 0xD1) && i + 1 < s.size()) {
+            // Cyrillic capitals: U+0410..U+042F and U+0400..U+040F, in two-byte UTF-8.
+            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+            if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;
+            else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string ResolveCaseInsensitive(const std::string& base, const std::string& relative) {
+    fs::path current = base.empty() ? fs::path(".") : fs::path(base);
+    std::string result = base;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t slash = relative.find('/', start);
+        if (slash == std::string::npos) slash = relative.size();
+        std::string part = relative.substr(start, slash - start);
+        if (!part.empty()) {
+            std::error_code ec;
+            if (!fs::exists(current / part, ec) && part != "." && part != "..") {
+                const std::string want = FoldCase(part);
+                for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+                    const std::string name = it->path().filename().string();
+                    if (FoldCase(name) == want) {
+                        part = name;
+                        break;
+                    }
+                }
+            }
+            current /= part;
+            result += part;
+        }
+        if (slash < relative.size()) result += '/';
+        start = slash + 1;
+    }
+    return result;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext) {
+    std::vector<std::string> names;
+    const std::string want = FoldCase(ext);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (name.size() >= want.size() && FoldCase(name.substr(name.size() - want.size())) == want)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace qorw

@@ -1,0 +1,30 @@
+#pragma once
+// The program folder: where the console's own files live (settings, counter, zeroing files,
+// Targets, Sounds, Exercises, Groups). Its text always ends in '/', and every data file is
+// named by putting its name behind it.
+#include <string>
+#include <vector>
+
+namespace qorw {
+
+// The folder from the command line and environment: "--home DIR" wins, then QORW_HOME, then
+// the folder of the running executable. Removes "--home DIR" from argv.
+std::string FindProgramFolder(int& argc, char** argv);
+void SetProgramFolder(const std::string& folder);
+const std::string& ProgramFolder();
+// ProgramFolder() + relative, with the relative part resolved as below.
+std::string ProgramPath(const std::string& relative);
+
+// Resolves each component of a path below base: the exact name when it exists, else the first
+// entry whose name matches ignoring case (ASCII and Cyrillic); a component that matches
+// nothing is kept as written, so the result also names files about to be created.
+std::string ResolveCaseInsensitive(const std::string& base, const std::string& relative);
+
+// Names (not paths) of the regular files in folder whose extension is ext ignoring case
+// (ext like ".wav"), sorted by name. A missing folder gives an empty list.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
+
+// Lower case of ASCII and Cyrillic letters in UTF-8 text; other bytes unchanged.
+std::string FoldCase(const std::string& utf8);
+
+}  // namespace qorw

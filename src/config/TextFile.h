@@ -1,0 +1,27 @@
+#pragma once
+// Reading the console's text files. Files are UTF-8; a file that is not valid UTF-8 comes from
+// an older installation and is read as Windows-1251, so its Russian survives.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qorw {
+
+bool IsValidUtf8(const std::string& bytes);
+std::string Cp1251ToUtf8(const std::string& bytes);
+// Valid UTF-8 (a leading byte-order mark dropped) as it is, anything else from Windows-1251.
+std::string DecodeText(const std::string& bytes);
+
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// The file's text in UTF-8, or nothing when it cannot be opened.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+// Splits text into lines at LF; a CR before the LF is dropped, so CR LF and LF read alike.
+// At most maxLines lines are returned (0: no limit); a last line without LF counts.
+std::vector<std::string> SplitLines(const std::string& text, size_t maxLines = 0);
+
+// Writes the bytes to path, replacing the file. False when it cannot be written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace qorw

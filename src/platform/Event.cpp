@@ -1,0 +1,74 @@
+#include "platform/Event.h"
+
+#include <chrono>
+
+#include "platform/Ticks.h"
+
+namespace qorw {
+
+void ManualResetEvent::Set() {
+    {
+        std::lock_guard lock(mutex_);
+        signalled_ = true;
+    }
+    cv_.notify_all();
+}
+
+void ManualResetEvent::Reset() {
+    std::lock_guard lock(mutex_);
+    signalled_ = false;
+}
+
+bool ManualResetEvent::IsSet() const {
+    std::lock_guard lock(mutex_);
+    return signalled_;
+}
+
+bool ManualResetEvent::Wait(uint32_t timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    if (timeoutMs == kInfinite) {
+        cv_.wait(lock, [this] { return signalled_; });
+        return true;
+    }
+    return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return signalled_; });
+}
+
+namespace {
+template <typename Done>
+bool PollUntil(uint32_t timeoutMs, Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (timeoutMs != ManualResetEvent::kInfinite &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
+            return false;
+        SleepMs(1);
+    }
+}
+}  // namespace
+
+int WaitForAny(std::initializer_list<const ManualResetEvent*> events, uint32_t timeoutMs) {
+    int found = -1;
+    PollUntil(timeoutMs, [&] {
+        int i = 0;
+        for (const ManualResetEvent* e : events) {
+            if (e->IsSet()) {
+                found = i;
+                return true;
+            }
+            ++i;
+        }
+        return false;
+    });
+    return found;
+}
+
+bool WaitForAll(std::initializer_list<const ManualResetEvent*> events, uint32_t timeoutMs) {
+    return PollUntil(timeoutMs, [&] {
+        for (const ManualResetEvent* e : events)
+            if (!e->IsSet()) return false;
+        return true;
+    });
+}
+
+}  // namespace qorw

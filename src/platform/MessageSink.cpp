@@ -1,0 +1,42 @@
+#include "platform/MessageSink.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace qorw {
+
+const char* const kAppTitle = "Qorw";
+
+namespace {
+
+// Without a window layer there is nobody to answer: print and take the first button.
+class StderrSink : public MessageSink {
+public:
+    MsgAnswer Show(const Message& m) override {
+        std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+        switch (m.buttons) {
+            case MsgButtons::YesNo:
+            case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+            default: return MsgAnswer::Ok;
+        }
+    }
+};
+
+StderrSink g_stderrSink;
+std::atomic<MessageSink*> g_sink{&g_stderrSink};
+
+}  // namespace
+
+MsgAnswer ShowMessage(const Message& message) { return g_sink.load()->Show(message); }
+
+MsgAnswer ShowMessage(const std::string& text, const std::string& caption, MsgIcon icon,
+                      MsgButtons buttons) {
+    return ShowMessage(Message{text, caption, icon, buttons});
+}
+
+MessageSink* SetMessageSink(MessageSink* sink) {
+    MessageSink* old = g_sink.exchange(sink ? sink : &g_stderrSink);
+    return old == &g_stderrSink ? nullptr : old;
+}
+
+}  // namespace qorw

@@ -1,0 +1,16 @@
+#pragma once
+// Feeds the process-wide key table from the application's key events.
+#include <QObject>
+
+namespace qorw {
+
+class KeyStateFilter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace qorw

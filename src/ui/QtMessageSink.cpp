@@ -1,0 +1,50 @@
+#include "ui/QtMessageSink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace qorw {
+
+namespace {
+MsgAnswer ShowOnGuiThread(const Message& m) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(m.caption));
+    box.setText(QString::fromStdString(m.text));
+    switch (m.icon) {
+        case MsgIcon::Info: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::None: break;
+    }
+    switch (m.buttons) {
+        case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("Да"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("Нет"));
+    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Отмена"));
+    switch (box.exec()) {
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        case QMessageBox::Cancel: return MsgAnswer::Cancel;
+        default: return MsgAnswer::Ok;
+    }
+}
+}  // namespace
+
+MsgAnswer QtMessageSink::Show(const Message& message) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return MsgAnswer::Ok;
+    if (QThread::currentThread() == app->thread()) return ShowOnGuiThread(message);
+    MsgAnswer answer = MsgAnswer::Ok;
+    QMetaObject::invokeMethod(app, [&] { answer = ShowOnGuiThread(message); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+}  // namespace qorw

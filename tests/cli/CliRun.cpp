@@ -1,0 +1,33 @@
+#include "CliRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "support/TempHome.h"
+
+namespace qorw::test {
+
+CliResult RunCli(const std::string& args) {
+    const char* bin = std::getenv("QORW_BIN_DIR");
+    const std::string exe = std::string(bin ? bin : ".") + "/qorw-cli";
+    const std::string errFile = TestOutputDir() + "cli-stderr-" + std::to_string(getpid()) + ".txt";
+    CliResult r;
+    const std::string cmd = exe + " " + args + " 2>" + errFile;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(errFile.c_str());
+    return r;
+}
+
+}  // namespace qorw::test
