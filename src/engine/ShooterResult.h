@@ -1,0 +1,39 @@
+#pragma once
+// One shooter's series: figures for the statistics window, the shots, the sighting shots and the
+// texts the record-and-print dialog attaches. A plain value, copied whole.
+#include <cstdint>
+#include <string>
+
+#include "targets/ShotRecord.h"
+
+namespace qorw {
+
+constexpr int kMaxShots = 100;
+constexpr int kMaxSightingShots = 10;
+
+struct ShooterResult {
+    int shots = 0;          // scored shots recorded
+    int sightingShots = 0;  // sighting shots recorded (competition mode)
+    int targetIndex = 0;    // 0..4
+    double firstShotTime = 0;  // s, elapsed time of the first scored shot
+    double elapsed = 0;        // s since the exercise clock started
+    double lastScore = 0;
+    double totalScore = 0;  // sum of the scores that are 0 or more
+    int level[2] = {0, 0};  // latest signal level of channel 1 and 2 (kept in result 1)
+    int lastMissCode = 0;
+    ShotRecord shotList[kMaxShots];
+    ShotRecord sightingList[kMaxSightingShots];
+    std::string shooterName;  // UTF-8; set by the record-and-print dialog
+    std::string groupName;
+    std::string comment;
+    std::string startText;  // "%d.%m.%y   %H:%M:%S"
+    int64_t startTime = 0;  // seconds since 1970, taken when the thread starts
+    int sightingPhase = 0;  // 1 while the competition-mode sighting shots are fired
+    int grade = 0;          // stored in the archive as Mark
+    int active = 1;         // 1 while this shooter may still shoot
+};
+
+// Clears everything but the start time, sets the target index, makes the shooter active.
+void ResetShooterResult(ShooterResult& result, int targetIndex);
+
+}  // namespace qorw
