@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/Sound.h"
 #include "platform/WavFile.h"
@@ -41,4 +42,13 @@ TEST(Sound, MissingFilesAndMissingDevicesReturnQuickly) {
     Sound().Play(home.File("beep.wav"), PlayMode::Sync);
     Sound().Stop();
     SUCCEED();
+}
+
+TEST(WavFile, EveryShippedSoundIsPlayable) {
+    const std::string dir = std::string(std::getenv("QORW_SOURCE_DIR")) + "/data/Sounds/";
+    for (const char* name : {"Три_сигнала.WAV", "Выстрел_ПМ.WAV", "Стрельба_закончена.WAV", "Старый_выстрел.wav"}) {
+        std::optional<WavSound> wav = LoadWav(dir + name);
+        ASSERT_TRUE(wav) << name;
+        EXPECT_GT(wav->Seconds(), 0.2) << name;
+    }
 }
