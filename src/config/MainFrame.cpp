@@ -6,6 +6,8 @@
 #include <QStatusBar>
 
 #include "config/Settings.h"
+#include "config/SettingsDialog.h"
+#include "config/TotalShots.h"
 
 namespace qorw {
 
@@ -41,7 +43,7 @@ void CMainFrame::BuildMenu4000() {
     pending(more, QStringLiteral("Активные мишени..."));
     pending(more, QStringLiteral("Группы стрелков..."));
     more->addSeparator();
-    pending(more, QStringLiteral("Настройки..."));
+    connect(more->addAction(QStringLiteral("Настройки...")), &QAction::triggered, this, &CMainFrame::OpenSettings);
     connect(bar->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QWidget::close);
     bar->addAction(QStringLiteral("."))->setEnabled(false);  // test cycle, disabled at creation
 }
@@ -81,6 +83,13 @@ QString CMainFrame::LinkStatesText(const std::array<int, 5>& states, const std::
 
 void CMainFrame::ShowLinkStates(const std::array<int, 5>& states, const std::array<int, 5>& queued) {
     SetPaneText(4, LinkStatesText(states, queued));
+}
+
+void CMainFrame::OpenSettings() {
+    CDialogSettings dialog(g_settings, g_totalShots.load(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    WriteSettings();
+    emit settingsSaved();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -22,8 +22,13 @@ public:
     void ShowLinkStates(const std::array<int, 5>& states, const std::array<int, 5>& queued);
     static QString LinkStatesText(const std::array<int, 5>& states, const std::array<int, 5>& queued);
 
+    // "Настройки...": the dialog, and on "Сохранить" the settings file.
+    void OpenSettings();
+
 signals:
     void closing();
+    // After the settings were saved: the link reconnects and the exercise reloads.
+    void settingsSaved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

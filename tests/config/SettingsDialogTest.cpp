@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "config/SettingsDialog.h"
+#include "support/TempHome.h"
+
+using namespace qorw;
+
+namespace {
+QPushButton* Button(QDialog& d, const QString& text) {
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+}  // namespace
+
+TEST(SettingsDialog, ShowsTheRecordAndSavesPlainConversions) {
+    ProgramSettings s = DefaultSettings();
+    s.LastExerciseName = "/ex/a.exc";
+    s.FlagAutoFindPort = 1;
+    s.SerialPort = 4;
+    CDialogSettings d(s, 1234);
+    EXPECT_EQ(d.windowTitle(), "Настройки");
+    d.adjustSize();
+    d.grab().save(QString::fromStdString(qorw::test::TestOutputDir() + "settings-dialog.png"));
+    EXPECT_EQ(d.postShootTime->text(), "100");
+    EXPECT_EQ(d.traceLength->text(), "1000");
+    EXPECT_EQ(d.port->text(), "4");
+    EXPECT_EQ(d.findChild<QLabel*>("totalShots")->text(), "1234");
+    EXPECT_FALSE(d.port->isEnabled()) << "automatic search greys the port from the start";
+    EXPECT_FALSE(d.comLabel->isEnabled());
+    d.autoFindPort->setChecked(false);
+    EXPECT_TRUE(d.port->isEnabled());
+    EXPECT_TRUE(d.portLabel->isEnabled());
+
+    d.port->setText("");
+    d.roundGun->setText("7");
+    d.autoLoad->setChecked(true);
+    Button(d, "Сохранить")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(s.SerialPort, 0) << "a blank port is 0";
+    EXPECT_EQ(s.RoundGun, 7u);
+    EXPECT_EQ(s.AutoLoadExercise, 1u);
+    EXPECT_EQ(s.FlagAutoFindPort, 0u);
+    EXPECT_EQ(s.LastExerciseName, "/ex/a.exc");
+}
+
+TEST(SettingsDialog, LeavingChangesNothing) {
+    ProgramSettings s = DefaultSettings();
+    const std::string before = FormatSettings(s);
+    CDialogSettings d(s, 0);
+    d.roundGun->setText("9");
+    d.defaultPrinter->setChecked(true);
+    Button(d, "Выйти")->click();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(FormatSettings(s), before);
+}
