@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "config/ExerciseDescriptionText.h"
@@ -200,6 +202,9 @@ TEST(ExerciseFile, MissingFileKeepsTheDescriptionButRecordsThePath) {
     EXPECT_EQ(recorded, home.File("нет.exc"));
     EXPECT_EQ(g_settings.LastExerciseName, home.File("нет.exc"));
     EXPECT_EQ(WriteExerciseFile(home.File("нет/папки/x.exc"), d, {}, recorded), 1);
+    home.Write("папка.exc/x", "");
+    EXPECT_EQ(ReadExerciseFile(home.File("папка.exc"), d, recorded), 1) << "a folder is no file";
+    EXPECT_EQ(d, Unusual());
 }
 
 TEST(ExerciseFile, CalibrationFileLoadsItsZeroingAtOnce) {
@@ -255,4 +260,35 @@ TEST(ExerciseDescriptionText, LabelsValuesAndYesNo) {
               "Активная мишень: да\nФайл активных мишеней: Бегущие.act\nДва стрелка по одной мишени: да\n");
     d.Time = 0;
     EXPECT_NE(ExerciseDescriptionText("x", d).find("Время стрельбы: не ограничено\n"), std::string::npos);
+}
+
+TEST(ShippedExercises, ReadBackToTheirOwnBytesAndCoverTheFeatures) {
+    TempHome home;
+    std::filesystem::copy(std::string(std::getenv("QORW_SOURCE_DIR")) + "/data/Exercises", home.File("Exercises"),
+                          std::filesystem::copy_options::recursive);
+    int timed = 0, competition = 0, twoShooters = 0, faces[5] = {};
+    for (int category = 0; category < int(ExerciseCategories().size()); ++category) {
+        EXPECT_FALSE(home.Read(ExerciseCommentPath(category).substr(home.Path().size())).empty()) << category;
+        const std::vector<std::string> names = ListExercises(category);
+        EXPECT_FALSE(names.empty()) << category;
+        for (const std::string& name : names) {
+            ExerciseDescription d;
+            std::string path;
+            ASSERT_EQ(ReadExerciseFile(ExerciseFilePath(category, name), d, path), 0) << name;
+            EXPECT_EQ(FormatExerciseFile(d, {}), home.Read(path.substr(home.Path().size()))) << name;
+            timed += d.Time > 0;
+            competition += d.Qor_mode == 1;
+            twoShooters += d.FlagBothShooters == 1;
+            for (int32_t t : d.TargetTypes)
+                if (t >= 1 && t <= 4) faces[t] = 1;
+        }
+    }
+    EXPECT_GT(timed, 0);
+    EXPECT_GT(competition, 0);
+    EXPECT_GT(twoShooters, 0);
+    EXPECT_EQ(faces[1] + faces[2] + faces[3] + faces[4], 4) << "every built-in face";
+    ExerciseDescription five;
+    std::string path;
+    ASSERT_EQ(ReadExerciseFile(ExerciseFilePath(0, "Пять стрелков"), five, path), 0);
+    for (int32_t t : five.TargetTypes) EXPECT_GT(t, 0);
 }
