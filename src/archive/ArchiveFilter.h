@@ -20,11 +20,11 @@ struct ArchiveFilter {
 
 // What the browser's search fields hold, as typed (UTF-8).
 struct ArchiveSearch {
-    std::string name;     // "Фамилия: "
-    std::string group;    // "Группа: "
-    std::string date;     // "Дата стрельбы: "
-    std::string mark;     // "Оценка: "
-    std::string comment;  // "Комментарий: "
+    std::string name = {};     // "Фамилия: "
+    std::string group = {};    // "Группа: "
+    std::string date = {};     // "Дата стрельбы: "
+    std::string mark = {};     // "Оценка: "
+    std::string comment = {};  // "Комментарий: "
 };
 
 // One parenthesised condition per non-empty field in the order name, group, grade, comment, date,
