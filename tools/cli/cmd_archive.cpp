@@ -4,7 +4,6 @@
 #include "CliCommand.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveList.h"
-#include "archive/NumberText.h"
 #include "archive/RowCodec.h"
 
 namespace qorw::cli {
