@@ -12,7 +12,7 @@ namespace {
 using xls::Line;
 
 // Widths in characters, so that names and dates show whole.
-constexpr int kColumnChars[kArchiveColumns] = {7, 24, 12, 20, 7, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 7, 7, 7, 24};
+constexpr int kColumnChars[kArchiveColumns] = {7, 24, 12, 20, 8, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 7, 7, 24};
 
 struct TableFormats {
     int header[3];  // first column, middle columns, last column

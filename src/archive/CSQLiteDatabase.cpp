@@ -51,6 +51,29 @@ CSQLiteDatabase::~CSQLiteDatabase() {
 void CSQLiteDatabase::Finalize() {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    stmtSql_.clear();
+}
+
+// Keeps the statement for the next call with the same text (a listing runs Next thousands of
+// times), but lets go of the rows it read, so no read lock outlives the call.
+void CSQLiteDatabase::Release() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool CSQLiteDatabase::Compile(const std::string& sql) {
+    if (stmt_ && sql == stmtSql_) {
+        Release();
+        return true;
+    }
+    Finalize();
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK || !stmt_) {
+        lastError_ = sqlite3_errmsg(db_);
+        Finalize();
+        return false;
+    }
+    stmtSql_ = sql;
+    return true;
 }
 
 int CSQLiteDatabase::Fail(int code) {
@@ -70,12 +93,7 @@ int Bind(sqlite3_stmt* stmt, int index, const ArchiveFilter::Value& v) {
 
 // Prepares sql with the filter's values bound first and extra (the cursor's Code) last.
 int CSQLiteDatabase::Prepare(const std::string& sql, const ArchiveFilter::Value* extra) {
-    Finalize();
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK || !stmt_) {
-        lastError_ = sqlite3_errmsg(db_);
-        Finalize();
-        return kPrepareFailed;
-    }
+    if (!Compile(sql)) return kPrepareFailed;
     int index = 1;
     for (const ArchiveFilter::Value& v : filter_.values) {
         if (Bind(stmt_, index++, v) != SQLITE_OK) return kPrepareFailed;
@@ -89,17 +107,15 @@ int CSQLiteDatabase::Insert(const ShooterResult& result, const ExerciseDescripti
 }
 
 int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
-    Finalize();
-    const char* sql =
-        "INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES (?,?,?,?,?,?,?);";
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) return Fail(kPrepareFailed);
+    if (!Compile("INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES (?,?,?,?,?,?,?);"))
+        return Fail(kPrepareFailed);
     const std::string* texts[] = {&row.Name1, &row.Group1, &row.Comment, &row.Execise,
                                   &row.Shoots, &row.Mark,   &row.DateTime};
     for (int i = 0; i < 7; ++i)
         if (sqlite3_bind_text(stmt_, i + 1, texts[i]->data(), int(texts[i]->size()), SQLITE_TRANSIENT) != SQLITE_OK)
             return Fail(kPrepareFailed);
     if (sqlite3_step(stmt_) != SQLITE_DONE) return Fail(kStepFailed);
-    Finalize();
+    Release();
     return kOk;
 }
 
@@ -124,7 +140,7 @@ int CSQLiteDatabase::Count() {
         return 0;
     }
     const int n = sqlite3_column_int(stmt_, 0);
-    Finalize();
+    Release();
     return n;
 }
 
@@ -141,7 +157,7 @@ int CSQLiteDatabase::First() {
     } else if (rc != SQLITE_DONE) {
         return Fail(kStepFailed);
     }
-    Finalize();
+    Release();
     return kOk;
 }
 
@@ -154,14 +170,14 @@ int CSQLiteDatabase::Next() {
     if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_DONE) {
-        Finalize();
+        Release();
         end_ = true;
         return kNoFurtherRow;
     }
     if (rc != SQLITE_ROW) return Fail(kStepFailed);
     CopyRow();
     end_ = false;
-    Finalize();
+    Release();
     return kOk;
 }
 
@@ -178,7 +194,7 @@ int CSQLiteDatabase::Fetch() {
         any = true;
     }
     if (rc != SQLITE_DONE || !any) return Fail(kStepFailed);
-    Finalize();
+    Release();
     return kOk;
 }
 

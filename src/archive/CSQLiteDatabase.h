@@ -71,10 +71,13 @@ private:
     int Prepare(const std::string& sql, const ArchiveFilter::Value* extra = nullptr);
     int Fail(int code);
     void CopyRow();
+    bool Compile(const std::string& sql);
+    void Release();
     void Finalize();
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;  // the one statement held, and its text
+    std::string stmtSql_;
     ArchiveRow row_;
     ArchiveFilter filter_;
     bool end_ = true;
