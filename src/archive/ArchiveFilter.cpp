@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/TextFile.h"
+#include "xls/Utf16.h"
 
 namespace qorw {
 
@@ -14,12 +15,7 @@ namespace {
 const std::array<uint32_t, 128>& Cp1251CodePoints() {
     static const std::array<uint32_t, 128> table = [] {
         std::array<uint32_t, 128> t{};
-        for (int b = 0x80; b < 0x100; ++b) {
-            const std::string u = Cp1251ToUtf8(std::string(1, char(b)));
-            uint32_t cp = static_cast<unsigned char>(u[0]) & (u.size() == 2 ? 0x1F : 0x0F);
-            for (size_t k = 1; k < u.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(u[k]) & 0x3F);
-            t[b - 0x80] = cp;
-        }
+        for (int b = 0x80; b < 0x100; ++b) t[size_t(b - 0x80)] = xls::Utf8ToUtf16(Cp1251ToUtf8(std::string(1, char(b))))[0];
         return t;
     }();
     return table;
@@ -44,20 +40,14 @@ void AddCondition(ArchiveFilter& f, const char* column, const std::string& text)
 bool Utf8ToCp1251(const std::string& utf8, std::string& out) {
     if (!IsValidUtf8(utf8)) return false;
     out.clear();
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const std::array<uint32_t, 128>& table = Cp1251CodePoints();
+    for (char16_t c : xls::Utf8ToUtf16(utf8)) {
         if (c < 0x80) {
             out += char(c);
-            ++i;
             continue;
         }
-        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        uint32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += size_t(len);
-        const std::array<uint32_t, 128>& table = Cp1251CodePoints();
         size_t b = 0;
-        while (b < table.size() && (table[b] != cp || cp == 0xFFFD)) ++b;
+        while (b < table.size() && (table[b] != c || c == 0xFFFD)) ++b;
         if (b == table.size()) return false;
         out += char(0x80 + b);
     }
