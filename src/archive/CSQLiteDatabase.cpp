@@ -1,0 +1,226 @@
+#include "archive/CSQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "archive/NumberText.h"
+#include "archive/RowCodec.h"
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+
+namespace qorw {
+
+std::string ArchivePath() { return ProgramPath("Qorw.db"); }
+
+namespace {
+// Code as the integer primary key lets SQLite hand out growing keys and walk them newest first
+// without sorting; the texts take whatever length they have.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS Shooters (Code INTEGER PRIMARY KEY, Name1 TEXT, Group1 TEXT, Comment TEXT, "
+    "Execise TEXT, Shoots TEXT, Mark TEXT, DateTime TEXT);";
+// The console and qorw-cli may touch the file at the same moment; the later one waits.
+constexpr int kBusyWaitMs = 5000;
+}  // namespace
+
+CSQLiteDatabase::CSQLiteDatabase(const std::string& fileName) {
+    const int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Err(message);
+    }
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    // An archive without the table would silently lose every result saved into it. A file we may
+    // only read keeps what it has; a file that is no database at all cannot be opened.
+    if (sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK &&
+        (sqlite3_errcode(db_) & 0xFF) != SQLITE_READONLY) {
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Err(message);
+    }
+}
+
+CSQLiteDatabase::~CSQLiteDatabase() {
+    Finalize();
+    sqlite3_close(db_);
+}
+
+void CSQLiteDatabase::Finalize() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    stmtSql_.clear();
+}
+
+// Keeps the statement for the next call with the same text (a listing runs Next thousands of
+// times), but lets go of the rows it read, so no read lock outlives the call.
+void CSQLiteDatabase::Release() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool CSQLiteDatabase::Compile(const std::string& sql) {
+    if (stmt_ && sql == stmtSql_) {
+        Release();
+        return true;
+    }
+    Finalize();
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK || !stmt_) {
+        lastError_ = sqlite3_errmsg(db_);
+        Finalize();
+        return false;
+    }
+    stmtSql_ = sql;
+    return true;
+}
+
+int CSQLiteDatabase::Fail(int code) {
+    lastError_ = sqlite3_errmsg(db_);
+    Finalize();
+    end_ = true;
+    return code;
+}
+
+namespace {
+int Bind(sqlite3_stmt* stmt, int index, const ArchiveFilter::Value& v) {
+    if (const std::string* s = std::get_if<std::string>(&v))
+        return sqlite3_bind_text(stmt, index, s->data(), int(s->size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_int64(stmt, index, std::get<int64_t>(v));
+}
+}  // namespace
+
+// Prepares sql with the filter's values bound first and extra (the cursor's Code) last.
+int CSQLiteDatabase::Prepare(const std::string& sql, const ArchiveFilter::Value* extra) {
+    if (!Compile(sql)) return kPrepareFailed;
+    int index = 1;
+    for (const ArchiveFilter::Value& v : filter_.values) {
+        if (Bind(stmt_, index++, v) != SQLITE_OK) return kPrepareFailed;
+    }
+    if (extra && Bind(stmt_, index, *extra) != SQLITE_OK) return kPrepareFailed;
+    return kOk;
+}
+
+int CSQLiteDatabase::Insert(const ShooterResult& result, const ExerciseDescription& exercise) {
+    return InsertRow(EncodeRow(result, exercise));
+}
+
+int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
+    if (!Compile("INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES (?,?,?,?,?,?,?);"))
+        return Fail(kPrepareFailed);
+    const std::string* texts[] = {&row.Name1, &row.Group1, &row.Comment, &row.Execise,
+                                  &row.Shoots, &row.Mark,   &row.DateTime};
+    for (int i = 0; i < 7; ++i)
+        if (sqlite3_bind_text(stmt_, i + 1, texts[i]->data(), int(texts[i]->size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            return Fail(kPrepareFailed);
+    if (sqlite3_step(stmt_) != SQLITE_DONE) return Fail(kStepFailed);
+    Release();
+    return kOk;
+}
+
+int CSQLiteDatabase::BeginBatch() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK) return kOk;
+    lastError_ = sqlite3_errmsg(db_);
+    return kStepFailed;
+}
+
+int CSQLiteDatabase::EndBatch() {
+    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) return kOk;
+    lastError_ = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return kStepFailed;
+}
+
+int CSQLiteDatabase::Count() {
+    std::string sql = "SELECT count(*) FROM Shooters";
+    if (!filter_.Empty()) sql += " WHERE " + filter_.condition;
+    if (Prepare(sql) != kOk || sqlite3_step(stmt_) != SQLITE_ROW) {
+        Fail(kStepFailed);
+        return 0;
+    }
+    const int n = sqlite3_column_int(stmt_, 0);
+    Release();
+    return n;
+}
+
+int CSQLiteDatabase::First() {
+    const std::string sql = filter_.Empty()
+                                ? "SELECT * FROM Shooters ORDER BY Code DESC LIMIT 1;"
+                                : "SELECT * FROM Shooters WHERE " + filter_.condition + " ORDER BY Code DESC LIMIT 1;";
+    if (Prepare(sql) != kOk) return Fail(kPrepareFailed);
+    if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        CopyRow();
+        end_ = false;
+    } else if (rc != SQLITE_DONE) {
+        return Fail(kStepFailed);
+    }
+    Release();
+    return kOk;
+}
+
+int CSQLiteDatabase::Next() {
+    const std::string sql =
+        filter_.Empty() ? "SELECT * FROM Shooters WHERE (Code < ?) ORDER BY Code DESC LIMIT 1;"
+                        : "SELECT * FROM Shooters WHERE ((" + filter_.condition + ") AND (Code<?)) ORDER BY Code DESC LIMIT 1;";
+    const ArchiveFilter::Value code = int64_t(row_.Code);
+    if (Prepare(sql, &code) != kOk) return Fail(kPrepareFailed);
+    if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_DONE) {
+        Release();
+        end_ = true;
+        return kNoFurtherRow;
+    }
+    if (rc != SQLITE_ROW) return Fail(kStepFailed);
+    CopyRow();
+    end_ = false;
+    Release();
+    return kOk;
+}
+
+int CSQLiteDatabase::Fetch() {
+    const ArchiveFilter::Value code = int64_t(row_.Code);
+    const int prepared = filter_.Empty() ? Prepare("SELECT * FROM Shooters WHERE (Code = ?);", &code)
+                                         : Prepare("SELECT * FROM Shooters WHERE " + filter_.condition + ";");
+    if (prepared != kOk) return Fail(kPrepareFailed);
+    if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
+    bool any = false;
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        CopyRow();
+        any = true;
+    }
+    if (rc != SQLITE_DONE || !any) return Fail(kStepFailed);
+    Release();
+    return kOk;
+}
+
+int CSQLiteDatabase::Decode(ExerciseDescription& exercise, ShooterResult& result) const {
+    DecodeRow(row_, exercise, result);
+    return kOk;
+}
+
+void CSQLiteDatabase::CopyRow() {
+    const int columns = sqlite3_column_count(stmt_);
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt_, i);
+        const unsigned char* text = sqlite3_column_text(stmt_, i);
+        const std::string value = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, i)))
+                                       : std::string();
+        if (!name) continue;
+        if (std::strcmp(name, "Code") == 0) row_.Code = TextToInt(value);
+        // Older installations wrote their texts in Windows-1251.
+        else if (std::strcmp(name, "Name1") == 0) row_.Name1 = DecodeText(value);
+        else if (std::strcmp(name, "Group1") == 0) row_.Group1 = DecodeText(value);
+        else if (std::strcmp(name, "Comment") == 0) row_.Comment = DecodeText(value);
+        else if (std::strcmp(name, "DateTime") == 0) row_.DateTime = DecodeText(value);
+        else if (std::strcmp(name, "Execise") == 0) row_.Execise = value;
+        else if (std::strcmp(name, "Shoots") == 0) row_.Shoots = value;
+        else if (std::strcmp(name, "Mark") == 0) row_.Mark = DecodeText(value);
+    }
+}
+
+}  // namespace qorw

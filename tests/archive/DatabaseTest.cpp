@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "ArchiveFixture.h"
+#include "archive/ArchiveList.h"
+#include "archive/CSQLiteDatabase.h"
+#include "support/TempHome.h"
+
+using namespace qorw;
+using qorw::test::MakeExercise;
+using qorw::test::MakeResult;
+using qorw::test::TempHome;
+
+namespace {
+void Store(CSQLiteDatabase& db, const ShooterResult& r) { ASSERT_EQ(db.Insert(r, MakeExercise()), 0) << db.LastError(); }
+
+std::vector<std::string> Names(CSQLiteDatabase& db) {
+    std::vector<std::string> names;
+    for (const ArchiveCells& row : ListArchive(db)) names.push_back(row[1]);
+    return names;
+}
+}  // namespace
+
+TEST(Database, CursorWalksNewestFirstAndEndsPastTheOldest) {
+    TempHome home;
+    CSQLiteDatabase db(ArchivePath());
+    EXPECT_TRUE(db.End()) << "nothing read yet";
+    EXPECT_EQ(db.First(), 0) << "an empty table is no failure";
+    EXPECT_TRUE(db.End());
+    for (const char* name : {"Первый", "Второй", "Третий"}) Store(db, MakeResult(3, name));
+    EXPECT_EQ(db.Count(), 3);
+
+    ASSERT_EQ(db.First(), 0);
+    EXPECT_FALSE(db.End());
+    EXPECT_EQ(db.Row().Name1, "Третий");
+    const int32_t newest = db.Code();
+    ASSERT_EQ(db.Next(), 0);
+    EXPECT_EQ(db.Row().Name1, "Второй");
+    EXPECT_LT(db.Code(), newest);
+    ASSERT_EQ(db.Next(), 0);
+    EXPECT_EQ(db.Row().Name1, "Первый");
+    EXPECT_EQ(db.Next(), CSQLiteDatabase::kNoFurtherRow);
+    EXPECT_TRUE(db.End());
+    EXPECT_EQ(db.Row().Name1, "Первый") << "the last row read stays current";
+
+    db.SetFilter(ArchiveFilter::ByCode(newest));
+    ASSERT_EQ(db.Fetch(), 0);
+    EXPECT_EQ(db.Row().Name1, "Третий");
+    db.SetFilter({});
+    db.SetCode(newest - 1);
+    ASSERT_EQ(db.Fetch(), 0) << "without a filter Fetch takes the current Code";
+    EXPECT_EQ(db.Row().Name1, "Второй");
+    db.SetCode(9999);
+    EXPECT_EQ(db.Fetch(), 3);
+
+    // Rows come back in a later opening of the file, decoded.
+    CSQLiteDatabase again(ArchivePath());
+    ASSERT_EQ(again.First(), 0);
+    ExerciseDescription e;
+    ShooterResult r;
+    EXPECT_EQ(again.Decode(e, r), 0);
+    EXPECT_EQ(r.shooterName, "Третий");
+    EXPECT_EQ(r.shots, 3);
+    EXPECT_EQ(e.TargetTypes[0], 7);
+    EXPECT_DOUBLE_EQ(r.shotList[1].score, 9.5);
+}
+
+TEST(Database, QuotesAndCyrillicAreStoredAndFoundAsTheyStand) {
+    TempHome home;
+    CSQLiteDatabase db(ArchivePath());
+    const std::string name = "O'Коннор И.'); DROP TABLE Shooters; --";
+    const std::string group = "Группа \"А\" 'б'";
+    const std::string comment = "ветер 5 м/с, 'порывы' %_";
+    Store(db, MakeResult(2, name, group, comment, 4));
+    Store(db, MakeResult(2, "Другой", group, comment, 4));
+    ASSERT_EQ(db.First(), 0);
+    EXPECT_EQ(db.Row().Name1, "Другой");
+    ASSERT_EQ(db.Next(), 0);
+    EXPECT_EQ(db.Row().Name1, name);
+    EXPECT_EQ(db.Row().Group1, group);
+    EXPECT_EQ(db.Row().Comment, comment);
+
+    db.SetFilter(BuildSearchFilter({name, group, "05.09", "4", comment}));
+    EXPECT_EQ(db.Count(), 1);
+    EXPECT_EQ(Names(db), std::vector<std::string>{name});
+    db.SetFilter(BuildSearchFilter({.comment = comment}));
+    EXPECT_EQ(db.Count(), 2);
+    db.SetFilter(BuildSearchFilter({.comment = "ветер 5 м/с, 'порывы'"}));
+    EXPECT_EQ(db.Count(), 0) << "the comment matches whole";
+}
+
+TEST(Database, SearchFilterIsBuiltInFieldOrderAndNextStaysWithinIt) {
+    const ArchiveFilter f = BuildSearchFilter({.name = "Smith", .date = "05.09", .mark = "5"});
+    EXPECT_EQ(f.condition, "(\"Name1\" = ?) AND (\"Mark\" = ?) AND (\"DateTime\" LIKE '%' || ? || '%')");
+    ASSERT_EQ(f.values.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(f.values[1]), "5");
+    EXPECT_TRUE(BuildSearchFilter({}).Empty());
+
+    TempHome home;
+    CSQLiteDatabase db(ArchivePath());
+    for (int i = 0; i < 20; ++i) Store(db, MakeResult(1, i % 3 == 0 ? "Сидоров" : "Иванов", "г", "", 3 + i % 3));
+    db.SetFilter(BuildSearchFilter({.name = "Сидоров", .mark = "3"}));
+    ASSERT_EQ(db.First(), 0);
+    std::vector<int32_t> codes;
+    for (; !db.End(); db.Next()) codes.push_back(db.Code());
+    EXPECT_EQ(codes, (std::vector<int32_t>{19, 16, 13, 10, 7, 4, 1}));
+
+    db.SetCode(17);
+    ASSERT_EQ(db.Next(), 0) << "from Code 17 the filtered Next finds 16";
+    EXPECT_EQ(db.Code(), 16);
+
+    db.SetFilter(BuildSearchFilter({.date = "05.09.24"}));
+    EXPECT_EQ(db.Count(), 20) << "the date matches any part";
+    db.SetFilter(BuildSearchFilter({.date = "06.09"}));
+    EXPECT_EQ(db.Count(), 0);
+}
+
+TEST(Database, FileWithoutTheTableGetsItAndKeepsItsOtherTables) {
+    TempHome home;
+    ASSERT_TRUE(test::RawExec(ArchivePath(), "CREATE TABLE Other (x); INSERT INTO Other VALUES (1);"));
+    CSQLiteDatabase db(ArchivePath());
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_TRUE(Names(db).empty());
+    Store(db, MakeResult(1, "Сохранён"));
+    EXPECT_EQ(Names(db), std::vector<std::string>{"Сохранён"});
+    EXPECT_FALSE(test::RawExec(ArchivePath(), "CREATE TABLE Other (y);")) << "the other table is still there";
+}
+
+TEST(Database, FailuresAreReported) {
+    TempHome home;
+    // A table another version laid out with a column it insists on: the insert cannot succeed.
+    ASSERT_TRUE(test::RawExec(ArchivePath(),
+                              "CREATE TABLE Shooters (Code INTEGER PRIMARY KEY, Name1, Group1, Comment, Execise, "
+                              "Shoots, Mark, DateTime, Weapon TEXT NOT NULL);"));
+    {
+        CSQLiteDatabase db(ArchivePath());
+        EXPECT_NE(db.Insert(MakeResult(1, "Потерян"), MakeExercise()), 0);
+        EXPECT_NE(db.LastError().find("NOT NULL"), std::string::npos) << db.LastError();
+        EXPECT_EQ(db.Count(), 0);
+        db.SetFilter({"no_such_column = ?", {std::string("x")}});
+        EXPECT_EQ(db.Count(), 0);
+        EXPECT_EQ(db.First(), CSQLiteDatabase::kPrepareFailed);
+        EXPECT_TRUE(db.End());
+        EXPECT_EQ(db.Next(), CSQLiteDatabase::kPrepareFailed);
+        EXPECT_EQ(db.Fetch(), CSQLiteDatabase::kPrepareFailed);
+    }
+    EXPECT_THROW(CSQLiteDatabase(home.File("no/such/folder/Qorw.db")), CSQLiteDatabase::Err);
+    home.Write("junk.db", std::string(4096, 'j'));
+    try {
+        CSQLiteDatabase db(home.File("junk.db"));
+        ADD_FAILURE() << "a file that is no database opened";
+    } catch (const CSQLiteDatabase::Err& e) {
+        EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
+    }
+}
+
+// Older installations stored their texts as Windows-1251 bytes.
+TEST(Database, Windows1251RowsReadAndAreFoundAsRussian) {
+    TempHome home;
+    ASSERT_TRUE(test::RawExec(
+        ArchivePath(),
+        "CREATE TABLE Shooters (Code INTEGER PRIMARY KEY, Name1, Group1, Comment, Execise, Shoots, Mark, DateTime);"
+        "INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES "
+        "(CAST(X'C8E2E0EDEEE220C82EC82E' AS TEXT), CAST(X'31E920E2E7E2EEE4' AS TEXT), CAST(X'EFF0EEE1E0' AS TEXT),"
+        " '1 10 0 1 5.0 5.0 9.0', '1:1.00 2.00 9.0', '4', '01.02.03   04:05:06');"));
+    CSQLiteDatabase db(ArchivePath());
+    db.SetFilter(BuildSearchFilter({.name = "Иванов И.И.", .group = "1й взвод", .comment = "проба"}));
+    ASSERT_EQ(db.First(), 0);
+    EXPECT_FALSE(db.End());
+    EXPECT_EQ(db.Row().Name1, "Иванов И.И.");
+    EXPECT_EQ(db.Row().Group1, "1й взвод");
+    EXPECT_EQ(db.Row().Comment, "проба");
+}
+
+TEST(Database, ListStopsAt2001NewestRows) {
+    TempHome home;
+    CSQLiteDatabase db(ArchivePath());
+    ASSERT_EQ(db.BeginBatch(), 0);
+    for (int i = 1; i <= 2500; ++i) Store(db, MakeResult(1, "Стрелок " + std::to_string(i)));
+    ASSERT_EQ(db.EndBatch(), 0);
+    const std::vector<ArchiveCells> rows = ListArchive(db);
+    ASSERT_EQ(rows.size(), 2001u);
+    EXPECT_EQ(rows.front()[1], "Стрелок 2500");
+    EXPECT_EQ(rows.back()[1], "Стрелок 500");
+}

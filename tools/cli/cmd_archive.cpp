@@ -1,0 +1,107 @@
+// qorw-cli archive list | export | show: the results archive Qorw.db of the program folder.
+#include <cstdio>
+
+#include "CliCommand.h"
+#include "archive/ArchiveExport.h"
+#include "archive/ArchiveList.h"
+#include "archive/RowCodec.h"
+
+namespace qorw::cli {
+
+namespace {
+
+int OpenFailed(const CSQLiteDatabase::Err& e) {
+    std::fprintf(stderr, "qorw-cli: не удается открыть архив %s: %s\n", ArchivePath().c_str(), e.what());
+    return 1;
+}
+
+void PrintCells(const ArchiveCells& cells) {
+    for (int c = 0; c < kArchiveColumns; ++c) {
+        if (c) std::fputc('\t', stdout);
+        // Tabs and line ends inside a text would break the line into false fields.
+        for (char ch : cells[size_t(c)]) std::fputc(ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch, stdout);
+    }
+    std::fputc('\n', stdout);
+}
+
+int RunList(Args args) {
+    ArchiveSearch search;
+    const std::pair<const char*, std::string*> fields[] = {{"--name", &search.name},
+                                                           {"--group", &search.group},
+                                                           {"--mark", &search.mark},
+                                                           {"--comment", &search.comment},
+                                                           {"--date", &search.date}};
+    for (const auto& [flag, field] : fields)
+        if (std::optional<std::string> v = TakeOption(args, flag)) *field = *v;
+    if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
+    try {
+        CSQLiteDatabase db(ArchivePath());
+        db.SetFilter(BuildSearchFilter(search));
+        PrintCells(ArchiveHeaders());
+        for (const ArchiveCells& row : ListArchive(db)) PrintCells(row);
+    } catch (const CSQLiteDatabase::Err& e) {
+        return OpenFailed(e);
+    }
+    return 0;
+}
+
+int RunExport(Args args) {
+    if (args.size() > 1) return UsageError("лишние параметры: " + args[1]);
+    const std::string path = args.empty() ? ExportPath() : args[0];
+    try {
+        CSQLiteDatabase db(ArchivePath());
+        const ExportOutcome out = ExportArchive(db, path);
+        if (!out.ok) {
+            std::fprintf(stderr, "qorw-cli: не удается записать файл %s: %s\n", path.c_str(), out.error.c_str());
+            return 1;
+        }
+        std::printf("%d\n", out.rows);
+    } catch (const CSQLiteDatabase::Err& e) {
+        return OpenFailed(e);
+    }
+    return 0;
+}
+
+int RunShow(Args args) {
+    if (args.size() != 1) return UsageError("ожидался номер записи: archive show CODE");
+    const std::optional<long> code = ParseLong(args[0]);
+    if (!code || *code <= 0 || *code > INT32_MAX) return UsageError("неверный номер записи: " + args[0]);
+    try {
+        CSQLiteDatabase db(ArchivePath());
+        db.SetFilter(ArchiveFilter::ByCode(int32_t(*code)));
+        if (db.Fetch() != CSQLiteDatabase::kOk) {
+            std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
+            return 1;
+        }
+        ExerciseDescription exercise;
+        ShooterResult result;
+        const int stored = DecodeRow(db.Row(), exercise, result);
+        std::printf("Фамилия И.О.: %s\n", result.shooterName.c_str());
+        std::printf("Группа: %s\n", result.groupName.c_str());
+        std::printf("Дата/время: %s\n", result.startText.c_str());
+        std::printf("Оценка: %d\n", result.grade);
+        std::printf("Комментарий: %s\n", result.comment.c_str());
+        std::printf("Упражнение: мишень %d, выстрелов %d, время %d с\n", exercise.TargetTypes[0], exercise.NumShoots,
+                    exercise.Time);
+        std::printf("Результат: выстрелов %d, время %.1lf с, первый выстрел %.1lf с, сумма %.1lf\n", result.shots,
+                    result.elapsed, result.firstShotTime, result.totalScore);
+        for (int i = 0; i < stored; ++i) {
+            const ShotRecord& s = result.shotList[i];
+            std::printf("%d\t%.2lf\t%.2lf\t%.1lf\n", i + 1, s.x, s.y, s.score);
+        }
+    } catch (const CSQLiteDatabase::Err& e) {
+        return OpenFailed(e);
+    }
+    return 0;
+}
+
+const CliRegistrar list({"archive list",
+                         "archive list [--name S] [--group S] [--mark S] [--comment S] [--date S]   записи архива Qorw.db",
+                         RunList});
+const CliRegistrar exportCommand({"archive export", "archive export [ФАЙЛ]           архив в книгу Excel (Qor.xls)",
+                                  RunExport});
+const CliRegistrar show({"archive show", "archive show CODE                одна запись архива с выстрелами", RunShow});
+
+}  // namespace
+
+}  // namespace qorw::cli
