@@ -88,9 +88,17 @@ std::string DecodeText(const std::string& bytes) {
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A folder opens like a file here but cannot be read: that is a file that cannot be opened.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path) {

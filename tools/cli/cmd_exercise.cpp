@@ -1,0 +1,38 @@
+// qorw-cli exercise show FILE
+#include <cstdio>
+
+#include "CliCommand.h"
+#include "config/ExerciseDescriptionText.h"
+#include "config/ExerciseFile.h"
+#include "config/ProgramFolder.h"
+
+namespace qorw::cli {
+
+namespace {
+
+// The list shows a file by its name without ".exc".
+std::string ExerciseName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.size() > 4 && FoldCase(name.substr(name.size() - 4)) == ".exc") name.resize(name.size() - 4);
+    return name;
+}
+
+int RunExerciseShow(Args args) {
+    if (args.size() != 1) return UsageError("укажите один файл упражнения");
+    const std::string& path = args[0];
+    ExerciseDescription d;
+    ResetExerciseDescription(d, true);
+    std::string exercisePath;
+    if (ReadExerciseFile(path, d, exercisePath) != 0) {
+        std::fprintf(stderr, "qorw-cli: не удается прочитать файл упражнения %s\n", path.c_str());
+        return 1;
+    }
+    std::fputs(ExerciseDescriptionText(ExerciseName(path), d).c_str(), stdout);
+    return 0;
+}
+
+const CliRegistrar show({"exercise show", "exercise show ФАЙЛ               описание упражнения", RunExerciseShow});
+
+}  // namespace
+
+}  // namespace qorw::cli
