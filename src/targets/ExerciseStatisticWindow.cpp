@@ -132,6 +132,7 @@ void CExerciseStatisticWindow::Rebuild() {
     std::lock_guard lock(image_.Lock());
     rowHeight_ = std::max(1, StatisticRowHeight(client.width(), client.height(), aspect_));
     fonts_ = StatisticFonts(rowHeight_);
+    image_.SetReady();
     DrawLocked();
 }
 

@@ -10,7 +10,6 @@ void OffscreenImage::Recreate(QSize size, const QColor& fill) {
     // RGB32 keeps exclusive-or drawing reversible: there is no alpha to disturb.
     image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image_.fill(fill);
-    ready_ = true;
 }
 
 void OffscreenImage::Release() {

@@ -10,8 +10,11 @@ namespace qorw {
 
 class OffscreenImage {
 public:
-    // GUI thread. Takes the global drawing lock, then this image's lock.
+    // GUI thread. Takes the global drawing lock, then this image's lock. The new image is not
+    // ready: the owner resets what it keeps about the old picture and then calls SetReady.
     void Recreate(QSize size, const QColor& fill);
+    // With Lock() held.
+    void SetReady() { ready_ = !image_.isNull(); }
     void Release();
 
     // The window's lock: the owner keeps the state drawn into the image under it too.
