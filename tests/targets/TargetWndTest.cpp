@@ -126,9 +126,9 @@ TEST_F(TargetWndFixture, EdgeArrowsFollowTheAimOffTheSheet) {
     struct Case {
         double x, y;
         unsigned bits;
-        QPoint probe;  // just inside the tip's side, on the face's edge
-    } cases[] = {{-100.00001, 0, 1u, {2, 205}},   {-99, 0, 0u, {2, 205}},     {100.5, 0, 2u, {398, 205}},
-                 {0, -101, 4u, {205, 2}},         {0, 130, 8u, {205, 398}},    {-150, -150, 5u, {2, 205}}};
+        QPoint probe;  // inside the arrow, 4 pixels in from its tip
+    } cases[] = {{-100.00001, 0, 1u, {4, 205}},   {-99, 0, 0u, {4, 205}},     {100.5, 0, 2u, {396, 205}},
+                 {0, -101, 4u, {205, 4}},         {0, 130, 8u, {205, 396}},    {-150, -150, 5u, {4, 205}}};
     for (const Case& c : cases) {
         window->ShowAimPoint(true, 0, c.x, c.y);
         EXPECT_EQ(window->ArrowBits(0), c.bits) << c.x << ", " << c.y;
