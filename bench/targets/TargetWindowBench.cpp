@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -27,6 +28,11 @@ std::unique_ptr<CTargetWnd> OpenWindow(int type) {
     return w;
 }
 
+double SecondsPerIteration(std::chrono::steady_clock::time_point start, const benchmark::State& state) {
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return state.iterations() ? spent.count() / double(state.iterations()) : 0;
+}
+
 void BM_ShowAimPointFullTrace(benchmark::State& state) {
     auto w = OpenWindow(kTargetChest);
     int i = 0;
@@ -36,11 +42,11 @@ void BM_ShowAimPointFullTrace(benchmark::State& state) {
     };
     for (int n = 0; n < 2100; ++n) sample();
     if (w->TraceLength(0) != 1999) state.SkipWithError("trace not full");
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) sample();
     state.counters["trace_points"] = w->TraceLength(0) + 1;
     // Share of the 1 ms a sample may take at 1000 samples a second.
-    state.counters["ratio_to_1ms"] = benchmark::Counter(double(state.iterations()) * 1000.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_to_1ms"] = SecondsPerIteration(start, state) / 1e-3;
 }
 BENCHMARK(BM_ShowAimPointFullTrace)->Unit(benchmark::kMicrosecond);
 
@@ -50,11 +56,11 @@ void BM_RedrawAll100Shots(benchmark::State& state) {
         for (int s = 0; s < 200; ++s) w->ShowAimPoint(true, 0, n % 10 * 15 - 70 + s * 0.05, n / 10 * 15 - 70);
         w->AddShot(n % 10 * 15 - 70, n / 10 * 15 - 70, 0);
     }
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) w->RedrawAll(true);
     state.counters["shots_drawn"] = w->ShotCount(0);
     // Share of a 5 ms budget for drawing a shot.
-    state.counters["ratio_to_5ms"] = benchmark::Counter(double(state.iterations()) * 200.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_to_5ms"] = SecondsPerIteration(start, state) / 5e-3;
 }
 BENCHMARK(BM_RedrawAll100Shots)->Unit(benchmark::kMicrosecond);
 
