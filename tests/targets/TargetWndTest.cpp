@@ -245,3 +245,25 @@ TEST_F(TargetWndFixture, ClearSeriesForgetsShotsAndTracesButKeepsTheLiveTraceDra
     window->RedrawAll(false);
     EXPECT_EQ(DifferingPixels(cleared, window->Snapshot()), 0);
 }
+
+TEST_F(TargetWndFixture, DoubleClickMaximisesWithinTheParentAndBack) {
+    QWidget workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    CTargetWnd w(3, Exercise(Flags{}), &workspace);
+    int focused = -1;
+    w.SetFocusHandler([&](int index) { focused = index; });
+    w.show();
+    w.setGeometry(50, 40, 201, 201 + kCaption);
+    const QRect before = w.geometry();
+    w.ToggleMaximised();
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    EXPECT_EQ(w.ClientSize(), QSize(600 - kCaption, 600 - kCaption)) << "the smaller side, then square";
+    EXPECT_EQ(w.Snapshot().size(), w.ClientSize());
+    w.ToggleMaximised();
+    EXPECT_EQ(w.geometry(), before);
+    w.activateWindow();
+    w.setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(focused, 3) << "focus makes the window's target the current one";
+}
