@@ -72,10 +72,7 @@ void CExerciseStatisticWindow::SetLinkStatus(int targetIndex, int linkStatus, in
         oldAspect = aspect_;
         aspect_ = exercise.FlagBothShooters ? 1.6 : 1.3;
     }
-    if (oldAspect != Aspect() && QThread::currentThread() == thread()) {
-        KeepAspect();
-        return;
-    }
+    if (oldAspect != Aspect() && QThread::currentThread() == thread()) KeepAspect();
     std::lock_guard lock(image_.Lock());
     DrawLocked();
 }

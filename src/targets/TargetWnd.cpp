@@ -105,31 +105,32 @@ void CTargetWnd::RebuildSurfaces(QSize client) {
 }
 
 void CTargetWnd::RebuildTools() {
+    // Colours per shooter; the live trace and the arrows change on the green chest figure.
+    struct Colours {
+        QColor outline, latest, brush, trace, traceOnChest, shotTrace, jerk, arrow, arrowOnChest;
+    };
+    static const Colours kColours[2] = {
+        {{192, 0, 0}, {255, 0, 0}, {255, 200, 200}, {0, 255, 255}, {255, 255, 0}, {0, 0, 255}, {255, 0, 0},
+         {0, 255, 255}, {255, 255, 0}},
+        {{0, 0, 192}, {0, 0, 255}, {200, 200, 255}, {0, 48, 255}, {255, 48, 0}, {0, 255, 255}, {255, 0, 255},
+         {0, 0, 255}, {255, 0, 0}},
+    };
     const double w = scale_;
-    const int T = int(g_settings.TraceLineWidth);
     const int shotWidth = int(0.9 * w + 1);
-    const int traceWidth = int(T * w + 1);
+    const int traceWidth = int(int(g_settings.TraceLineWidth) * w + 1);
     const bool chest = type_ == kTargetChest;
-    const auto geometric = [&](QColor c) { return QPen(c, traceWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); };
-    const auto roundPath = [&](QColor c) { return QPen(c, traceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); };
-    Tools& a = tools_[0];
-    a.shotOutline = QPen(QColor(192, 0, 0), shotWidth);
-    a.latestShotPen = QPen(QColor(255, 0, 0), shotWidth);
-    a.shotBrush = QBrush(QColor(255, 200, 200));
-    a.latestShotBrush = QBrush(QColor(255, 0, 0));
-    a.liveTrace = geometric(chest ? QColor(255, 255, 0) : QColor(0, 255, 255));
-    a.shotTrace = roundPath(QColor(0, 0, 255));
-    a.jerk = roundPath(QColor(255, 0, 0));
-    a.arrow = chest ? QColor(255, 255, 0) : QColor(0, 255, 255);
-    Tools& b = tools_[1];
-    b.shotOutline = QPen(QColor(0, 0, 192), shotWidth);
-    b.latestShotPen = QPen(QColor(0, 0, 255), shotWidth);
-    b.shotBrush = QBrush(QColor(200, 200, 255));
-    b.latestShotBrush = QBrush(QColor(0, 0, 255));
-    b.liveTrace = geometric(chest ? QColor(255, 48, 0) : QColor(0, 48, 255));
-    b.shotTrace = roundPath(QColor(0, 255, 255));
-    b.jerk = roundPath(QColor(255, 0, 255));
-    b.arrow = chest ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    for (int k = 0; k < 2; ++k) {
+        const Colours& c = kColours[k];
+        Tools& t = tools_[k];
+        t.shotOutline = QPen(c.outline, shotWidth);
+        t.latestShotPen = QPen(c.latest, shotWidth);
+        t.shotBrush = QBrush(c.brush);
+        t.latestShotBrush = QBrush(c.latest);
+        t.liveTrace = QPen(chest ? c.traceOnChest : c.trace, traceWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        t.shotTrace = QPen(c.shotTrace, traceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        t.jerk = QPen(c.jerk, traceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        t.arrow = chest ? c.arrowOnChest : c.arrow;
+    }
 }
 
 void CTargetWnd::RenderCaption() {
