@@ -1,0 +1,162 @@
+#include "targets/ExerciseStatisticWindow.h"
+
+#include <QCloseEvent>
+#include <QThread>
+#include <cmath>
+
+#include "targets/WindowColours.h"
+
+namespace qorw {
+
+CExerciseStatisticWindow::CExerciseStatisticWindow(int targetIndex, QWidget* parent)
+    : WorkspaceWindow(targetIndex, parent) {
+    setWindowTitle(QString::asprintf("%s N%i", "Стрелок", targetIndex + 1));
+    resize(260, 200 + kCaptionHeight);
+    Rebuild();
+}
+
+CExerciseStatisticWindow::~CExerciseStatisticWindow() = default;
+
+StatisticMode CExerciseStatisticWindow::DisplayMode() const {
+    std::lock_guard lock(image_.Lock());
+    return mode_;
+}
+int CExerciseStatisticWindow::RowHeight() const {
+    std::lock_guard lock(image_.Lock());
+    return rowHeight_;
+}
+double CExerciseStatisticWindow::Aspect() const {
+    std::lock_guard lock(image_.Lock());
+    return aspect_;
+}
+QString CExerciseStatisticWindow::LinkText() const {
+    std::lock_guard lock(image_.Lock());
+    return texts_.link;
+}
+SignalScale CExerciseStatisticWindow::Scale() const {
+    std::lock_guard lock(image_.Lock());
+    return scale_;
+}
+
+void CExerciseStatisticWindow::SetLinkStatus(int targetIndex, int linkStatus, int firstTargetState,
+                                             const ExerciseDescription& exercise) {
+    double oldAspect;
+    {
+        std::lock_guard lock(image_.Lock());
+        // Indices run 0..4; anything else has no link state to show.
+        if (targetIndex < 0 || targetIndex >= kTargetPositions) {
+            texts_.link = "Неверный номер мишени";
+        } else {
+            linkStatus_ = linkStatus;
+            switch (linkStatus) {
+                case -4: texts_.link = "Нет связи с тренажером"; break;
+                case -2: texts_.link = "Мишень не подключена"; break;
+                case -3:
+                    texts_.link = firstTargetState == 1 ? "Отсутствует мишень" : "Ошибка связи с тренажером";
+                    break;
+                case -1: texts_.link = "Ошибка контрольной суммы"; break;
+                case 0: break;
+                case 1:
+                    texts_.link = "Уровень сигнала";
+                    scale_ = {8000, 1200, 6400};
+                    break;
+                default:
+                    if (linkStatus > 1) {
+                        texts_.link = "Уровень сигнала";
+                        scale_ = {16000, 2400, 14400};
+                    }
+                    break;
+            }
+        }
+        exercise_ = exercise;
+        oldAspect = aspect_;
+        aspect_ = exercise.FlagBothShooters ? 1.6 : 1.3;
+    }
+    if (oldAspect != Aspect() && QThread::currentThread() == thread()) KeepAspect();
+    std::lock_guard lock(image_.Lock());
+    DrawLocked();
+}
+
+void CExerciseStatisticWindow::SetDisplayMode(StatisticMode mode) {
+    std::lock_guard lock(image_.Lock());
+    mode_ = mode;
+    DrawLocked();
+}
+
+void CExerciseStatisticWindow::ShowFigures(const ShooterResult& result, int shotNumber) {
+    std::lock_guard lock(image_.Lock());
+    first_ = result;
+    shotNumber_ = shotNumber;
+    twoShooters_ = false;
+    DrawLocked();
+}
+
+void CExerciseStatisticWindow::ShowTwoShooters(const ShooterResult& first, const ShooterResult& second) {
+    std::lock_guard lock(image_.Lock());
+    first_ = first;
+    second_ = second;
+    twoShooters_ = true;
+    DrawLocked();
+}
+
+void CExerciseStatisticWindow::DrawLocked() {
+    drawingFinished_.Reset();
+    if (image_.Ready()) {
+        StatisticLayout layout;
+        layout.mode = mode_;
+        layout.rowHeight = rowHeight_;
+        layout.width = image_.Size().width();
+        layout.fonts = &fonts_;
+        layout.texts = &texts_;
+        layout.exercise = &exercise_;
+        layout.scale = scale_;
+        layout.linkStatus = linkStatus_;
+        QPainter painter(&image_.Image());
+        StatisticPainter figures(painter, layout);
+        if (twoShooters_) {
+            figures.DrawTwoShooters(first_, second_);
+        } else {
+            figures.DrawFigures(first_, shotNumber_);
+        }
+    }
+    drawingFinished_.Set();
+    RequestRepaint();
+}
+
+void CExerciseStatisticWindow::Rebuild() {
+    const QSize client = ClientSize();
+    image_.Recreate(client, WindowColour());
+    std::lock_guard lock(image_.Lock());
+    rowHeight_ = std::max(1, StatisticRowHeight(client.width(), client.height(), aspect_));
+    fonts_ = StatisticFonts(rowHeight_);
+    image_.SetReady();
+    DrawLocked();
+}
+
+void CExerciseStatisticWindow::KeepAspect() {
+    const double aspect = Aspect();
+    const int H = height() - kCaptionHeight;
+    const int W = width();
+    const int wide = int(std::lround(H * aspect));
+    if (wide < W) {
+        resize(wide, height());
+    } else if (W < wide) {
+        resize(W, int(std::lround(W / aspect)) + kCaptionHeight);
+    }
+    if (image_.Size() != ClientSize()) Rebuild();
+}
+
+void CExerciseStatisticWindow::resizeEvent(QResizeEvent*) {
+    // A drawing under way finishes first; the lock below would wait for it anyway.
+    drawingFinished_.Wait(10);
+    KeepAspect();
+}
+
+void CExerciseStatisticWindow::closeEvent(QCloseEvent* event) {
+    image_.Release();
+    event->accept();
+}
+
+void CExerciseStatisticWindow::PaintClient(QPainter& painter) { image_.CopyTo(painter, ClientRect().topLeft()); }
+
+}  // namespace qorw

@@ -1,0 +1,66 @@
+#pragma once
+// The window with the running figures of the shooter (or the two shooters) at one target
+// position: shot number, times, scores, the row of results, where a miss went, and the
+// trainer's signal level and link state. The shooter thread draws into the off-screen image;
+// the window only copies it.
+#include <QImage>
+
+#include "platform/Event.h"
+#include "targets/OffscreenImage.h"
+#include "targets/StatisticPainter.h"
+#include "targets/StatisticView.h"
+#include "targets/WorkspaceWindow.h"
+
+namespace qorw {
+
+class CExerciseStatisticWindow : public WorkspaceWindow, public StatisticView {
+    Q_OBJECT
+public:
+    // Title "Стрелок N<position>".
+    explicit CExerciseStatisticWindow(int targetIndex, QWidget* parent = nullptr);
+    ~CExerciseStatisticWindow() override;
+
+    void SetLinkStatus(int targetIndex, int linkStatus, int firstTargetState,
+                       const ExerciseDescription& exercise) override;
+    void SetDisplayMode(StatisticMode mode) override;
+    void ShowFigures(const ShooterResult& result, int shotNumber) override;
+    void ShowTwoShooters(const ShooterResult& first, const ShooterResult& second) override;
+
+    StatisticMode DisplayMode() const;
+    int RowHeight() const;
+    double Aspect() const;
+    QString LinkText() const;
+    SignalScale Scale() const;
+    // Set while no drawing is under way.
+    const ManualResetEvent& DrawingFinished() const { return drawingFinished_; }
+    QImage Snapshot() const { return image_.Snapshot(); }
+
+protected:
+    void PaintClient(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // With the image's lock held.
+    void DrawLocked();
+    void KeepAspect();
+    void Rebuild();
+
+    OffscreenImage image_;
+    ManualResetEvent drawingFinished_{true};
+    // Everything below is guarded by image_.Lock().
+    StatisticMode mode_ = StatisticMode::Normal;
+    StatisticTexts texts_;
+    StatisticFonts fonts_;
+    ExerciseDescription exercise_;
+    SignalScale scale_;
+    int linkStatus_ = 0;
+    double aspect_ = 1.3;
+    int rowHeight_ = 1;
+    ShooterResult first_;
+    ShooterResult second_;
+    int shotNumber_ = 0;
+    bool twoShooters_ = false;
+};
+
+}  // namespace qorw

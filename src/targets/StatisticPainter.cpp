@@ -1,0 +1,272 @@
+#include "targets/StatisticPainter.h"
+
+#include <QFontMetrics>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "targets/WindowColours.h"
+#include "ui/FontMapping.h"
+
+namespace qorw {
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+const ShotRecord* ShotAt(const ShooterResult& result, int n) {
+    if (n < 1 || n > result.shots || n > kMaxShots) return nullptr;
+    return &result.shotList[n - 1];
+}
+
+int ShownScore(const ShotRecord* shot) {
+    return shot && shot->score > 0 ? int(shot->score) : 0;
+}
+
+// Shooting time, or time left when the exercise has a limit.
+double ClockValue(const ShooterResult& result, const ExerciseDescription& exercise) {
+    const double elapsed = std::max(0.0, result.elapsed);
+    return exercise.Time > 0 ? exercise.Time - elapsed : elapsed;
+}
+
+QString Fmt(const char* format, double value) { return QString::asprintf(format, value); }
+QString Fmt(const char* format, int value) { return QString::asprintf(format, value); }
+
+}  // namespace
+
+StatisticFonts::StatisticFonts(int R)
+    : label(CellHeightFont("Courier New", R + 1, 400)),
+      value(CellHeightFont("Courier New", R + 1, 700)),
+      sighting(CellHeightFont("Courier New", int(2 * (R + 1) + 1), 700)),
+      miss(CellHeightFont("Courier New", int(3 * (R + 1)), 700)) {}
+
+int StatisticRowHeight(int clientWidth, int clientHeight, double aspect) {
+    if (clientHeight * aspect > clientWidth + 1e-9) return int(clientWidth / aspect / 12);
+    return clientHeight / 12;
+}
+
+QString AverageText(double total, int shots) {
+    if (shots > 0) return Fmt("%0.1lf", total / shots);
+    return Fmt("%2d", int(total));
+}
+
+StatisticPainter::StatisticPainter(QPainter& painter, const StatisticLayout& layout)
+    : p_(painter), l_(layout), R_(layout.rowHeight), d_(layout.rowHeight / 10) {}
+
+int StatisticPainter::Width(const QFont& font, const QString& text) const {
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+void StatisticPainter::Text(int x, int y, const QString& text) {
+    p_.drawText(x, y + QFontMetrics(p_.font()).ascent(), text);
+}
+
+void StatisticPainter::TextEndingAt(int right, int y, const QString& text) {
+    Text(right - Width(p_.font(), text), y, text);
+}
+
+void StatisticPainter::DrawFigures(const ShooterResult& result, int shotNumber) {
+    p_.fillRect(p_.viewport(), WindowColour());
+    p_.setPen(WindowTextColour());
+    const int n = shotNumber != 0 ? shotNumber : result.shots;
+    switch (l_.mode) {
+        case StatisticMode::Normal:
+            DrawNormalColumn(result, n, 0, 0);
+            break;
+        case StatisticMode::CounterOnly:
+            DrawCounter(result);
+            break;
+        case StatisticMode::Competition:
+            DrawCompetition(result, n, false);
+            break;
+        case StatisticMode::Review:
+            DrawCompetition(result, n, true);
+            return;  // stored results have no live link
+    }
+    DrawLinkStatus(result.level, 1);
+}
+
+void StatisticPainter::DrawTwoShooters(const ShooterResult& first, const ShooterResult& second) {
+    p_.fillRect(p_.viewport(), WindowColour());
+    p_.setPen(WindowTextColour());
+    if (l_.mode == StatisticMode::Normal || l_.mode == StatisticMode::Competition) {
+        DrawNormalColumn(first, first.shots, 0, first.sightingPhase);
+        if (l_.exercise->FlagBothShooters) DrawNormalColumn(second, second.shots, 1, second.sightingPhase);
+    }
+    if (l_.mode != StatisticMode::Review) DrawLinkStatus(first.level, l_.exercise->FlagBothShooters ? 2 : 1);
+}
+
+void StatisticPainter::DrawSighting(const ShooterResult& result) {
+    if (!result.sightingPhase) return;
+    p_.setFont(l_.fonts->sighting);
+    p_.setPen(kBlue);
+    const QFontMetrics metrics(p_.font());
+    Text(d_, int(d_ + 2.5 * R_) - metrics.height() / 2, QStringLiteral("ПРИСТРЕЛКА"));
+    p_.setPen(WindowTextColour());
+}
+
+void StatisticPainter::DrawNormalColumn(const ShooterResult& result, int n, int column, int sightingFlag) {
+    const StatisticTexts& t = *l_.texts;
+    const QFont& label = l_.fonts->label;
+    p_.setFont(label);
+    p_.setBackgroundMode(Qt::OpaqueMode);
+    p_.setBackground(WindowColour());
+    if (column == 0) {
+        Text(d_, d_, t.header);
+        const QString* labels[] = {&t.firstShot, &t.shootingTime, &t.shotResult, &t.sum, &t.average};
+        for (int i = 1; i <= 5; ++i) Text(d_, d_ + (i + 3) * R_, *labels[i - 1]);
+        DrawSighting(result);
+    }
+    p_.setFont(l_.fonts->value);
+    const bool second = column == 1;
+    TextEndingAt(d_ + Width(label, t.header) + Width(p_.font(), second ? "000    000" : "000"), d_, Fmt("%i", n));
+    const int end = d_ + Width(label, t.firstShot) + Width(p_.font(), second ? "0000.0 0000.0" : "0000.0");
+    TextEndingAt(end, d_ + 4 * R_, Fmt("%6.1lf", result.firstShotTime));
+    if (!second) {
+        const double clock = std::floor(ClockValue(result, *l_.exercise) * 10 + 0.5) / 10;
+        TextEndingAt(end, d_ + 5 * R_, Fmt("%6.1lf", clock));
+    }
+    const ShotRecord* shot = ShotAt(result, n);
+    TextEndingAt(end, d_ + 6 * R_, Fmt("%2d", ShownScore(shot)));
+    TextEndingAt(end, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
+    TextEndingAt(end, d_ + 8 * R_, AverageText(result.totalScore, result.shots));
+    p_.setBackgroundMode(Qt::TransparentMode);
+    const int code = second ? result.lastMissCode : (shot ? shot->missCode : 0);
+    DrawMiss(code, sightingFlag, column);
+}
+
+void StatisticPainter::DrawCounter(const ShooterResult& result) {
+    p_.setFont(l_.fonts->label);
+    Text(d_, d_, l_.texts->header);
+    const int x = d_ + Width(l_.fonts->label, l_.texts->header);
+    p_.setFont(l_.fonts->value);
+    Text(x, d_, Fmt("%i", result.shots));
+}
+
+void StatisticPainter::DrawCompetition(const ShooterResult& result, int n, bool review) {
+    const StatisticTexts& t = *l_.texts;
+    p_.setPen(WindowTextColour());
+    p_.setFont(l_.fonts->label);
+    // The result strip takes the header's row; the header would only show between its circles.
+    const QString* labels[] = {&t.firstShot, &t.shootingTime, &t.shotResult, &t.sum};
+    for (int i = 1; i <= 4; ++i) Text(d_, d_ + (i + 3) * R_, *labels[i - 1]);
+    DrawSighting(result);
+
+    const int exerciseShots = l_.exercise->NumShoots;
+    const bool ownShot = review && n > 0 && n <= exerciseShots;
+    const ShotRecord* shot = ShotAt(result, n);
+    DrawStrip(result, review ? result.sightingShots + n - 1 : -1, review);
+    if (review) {
+        if (shot && shot->score < 0) DrawMiss(shot->missCode, result.sightingPhase, 0);
+    } else if (shot && shot->score < 0) {
+        DrawMiss(result.lastMissCode, result.sightingPhase, 0);
+    }
+
+    p_.setFont(l_.fonts->value);
+    p_.setPen(WindowTextColour());
+    const int P = Width(l_.fonts->value, t.header);
+    const double clock = review ? std::max(0.0, result.elapsed) : ClockValue(result, *l_.exercise);
+    const double score = ownShot ? (shot ? shot->score : 0) : result.lastScore;
+    Text(d_ + P - R_, d_ + 4 * R_, Fmt("%6.1lf", result.firstShotTime));
+    Text(d_ + P - R_, d_ + 5 * R_, Fmt("%6.1lf", clock));
+    Text(d_ + P, d_ + 6 * R_, Fmt("%2d", std::max(0, int(score))));
+    Text(d_ + P, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
+}
+
+void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, bool review) {
+    const int N = l_.exercise->NumPreShoots + l_.exercise->NumShoots;
+    if (N <= 0) return;
+    int f = std::max(0, (l_.width - 2 * d_) / N);
+    if (f > 2 * R_) f = int(1.5 * R_);
+    const int sighted = std::clamp(result.sightingShots, 0, kMaxSightingShots);
+    const int fired = sighted + std::clamp(result.shots, 0, kMaxShots);
+    double fontHeight = (l_.width - R_ / 5.0) * 0.6 / N + 1;
+    if (fontHeight > 1.5 * R_) fontHeight = int(1.1 * R_);
+    const QFont stripFont = CellHeightFont("Courier New", int(fontHeight), 700);
+    p_.setFont(stripFont);
+    int x = d_ + 1;
+    for (int i = 0; i < N; ++i, x += f) {
+        const bool sighting = i < sighted || (i >= fired && i < l_.exercise->NumPreShoots && result.shots == 0);
+        const bool red = review ? i == highlight : sighting;
+        const QColor colour = red ? kRed : WindowTextColour();
+        p_.setPen(QPen(colour, 1));
+        p_.setBrush(colour);
+        p_.drawEllipse(QRect(QPoint(x, d_ + 1), QPoint(x + f - 2, d_ + f - 1)));
+        if (i >= fired) continue;
+        const QRect inner(QPoint(x + 2, d_ + 3), QPoint(x + f - 4, d_ + f - 3));
+        p_.setPen(QPen(WindowColour(), 1));
+        p_.setBrush(WindowColour());
+        p_.drawEllipse(inner);
+        const ShotRecord& shot = i < sighted ? result.sightingList[i] : result.shotList[i - sighted];
+        const QString text = shot.score < 0 ? QStringLiteral("пр") : QString::number(int(shot.score));
+        p_.setPen(WindowTextColour());
+        p_.drawText(inner.adjusted(0, 0, 1, 1), Qt::AlignCenter, text);
+    }
+    p_.setBrush(Qt::NoBrush);
+}
+
+void StatisticPainter::DrawMiss(int code, int sightingFlag, int column) {
+    if (code < 1) return;
+    if (sightingFlag == 0) {
+        p_.setFont(l_.fonts->miss);
+        p_.setPen(kRed);
+        const QFontMetrics metrics(p_.font());
+        Text(R_, int(2.5 * R_ + R_ / 10.0) - metrics.height() / 2, QStringLiteral("ПРОМАХ"));
+    }
+    const double side = 1.5 * R_;
+    const double left = 12 * R_ + (column == 1 ? 2.25 * R_ : 0);
+    const double top = R_ + R_ / 10.0 + 0.75 * R_;
+    const QRectF box(left, top, side, side);
+    const QColor outline = column == 1 ? QColor(255, 255, 0) : kRed;
+    p_.setPen(QPen(outline, int(R_ / 3.0 + 1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p_.setBrush(kRed);
+    if (code == 9) {
+        p_.drawRect(box);
+    } else if (code <= 8) {
+        // Direction of each code: 1 left, 2 up-left, 3 down-left, 4 up, 5 down, 6 down-right,
+        // 7 right, 8 up-right.
+        static const int kDir[9][2] = {{0, 0}, {-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
+        const double dx = kDir[code][0], dy = kDir[code][1];
+        const double h = side / 2;
+        const QPointF c = box.center();
+        // Tip on the box's edge (or corner) towards the miss, base across the opposite side.
+        const QPointF tip = c + QPointF(dx, dy) * h;
+        const double len = std::hypot(dx, dy);
+        const QPointF back = c - QPointF(dx, dy) / len * (h * 0.75);
+        const QPointF across = QPointF(-dy, dx) / len * h;
+        p_.drawPolygon(QPolygonF({tip, back + across, back - across}));
+    }
+    p_.setBrush(Qt::NoBrush);
+    p_.setPen(WindowTextColour());
+}
+
+void StatisticPainter::DrawLinkStatus(const int* levels, int bars) {
+    p_.setFont(l_.fonts->value);
+    p_.setPen(l_.linkStatus < 1 ? kRed : WindowTextColour());
+    const QString& text = l_.texts->link;
+    Text((l_.width - Width(p_.font(), text)) / 2, d_ + 9 * R_, text);
+
+    const SignalScale& s = l_.scale;
+    const double W = l_.width - R_ / 5.0;
+    const double scaleY = 11 * R_ + R_ / 10.0;
+    const int scaleWidth = int(R_ / 5.0 + 1);
+    p_.setPen(QPen(kRed, scaleWidth));
+    p_.drawLine(QPointF(d_, scaleY), QPointF(d_ + W, scaleY));
+    p_.setPen(QPen(QColor(0, 255, 0), scaleWidth));
+    p_.drawLine(QPointF(d_ + s.low * W / s.maximum, scaleY), QPointF(d_ + s.high * W / s.maximum, scaleY));
+
+    const int barWidth = int(R_ / 3.0 + 1);
+    for (int i = 0; i < bars; ++i) {
+        const double y = 3 * R_ + R_ / 10.0 + 7.5 * R_ + i * R_;
+        const int level = levels[i];
+        const double end = d_ + std::clamp(level * W / s.maximum, 0.0, W);
+        const bool good = level >= s.low && level <= s.high;
+        p_.setPen(QPen(WindowColour(), barWidth, Qt::SolidLine, Qt::FlatCap));
+        p_.drawLine(QPointF(d_, y), QPointF(d_ + W, y));
+        p_.setPen(QPen(good ? WindowTextColour() : kRed, barWidth, Qt::SolidLine, Qt::FlatCap));
+        if (end > d_) p_.drawLine(QPointF(d_, y), QPointF(end, y));
+    }
+    p_.setPen(WindowTextColour());
+}
+
+}  // namespace qorw

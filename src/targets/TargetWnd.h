@@ -1,0 +1,130 @@
+#pragma once
+// The window of one target position: the face, the live aim mark and trace, the shots with the
+// latest highlighted, the aim path to the last shot, the trigger-jerk path, edge arrows when the
+// aim leaves the sheet, and in active-target mode a caption coloured by the target's state.
+// The shooter thread calls the drawing operations directly; they draw into the off-screen image
+// under the window's lock and ask for a repaint. Painting only copies the image.
+#include <QImage>
+#include <QPen>
+#include <array>
+
+#include "config/ExerciseDescription.h"
+#include "targets/AimTrace.h"
+#include "targets/OffscreenImage.h"
+#include "targets/TargetFace.h"
+#include "targets/TargetView.h"
+#include "targets/WorkspaceWindow.h"
+
+namespace qorw {
+
+class CTargetWnd : public WorkspaceWindow, public TargetView {
+    Q_OBJECT
+public:
+    static constexpr int kShotSlots = 100;
+    static constexpr int kMaxShotCount = 99;  // later shots all land in slot 99, never drawn
+
+    // Takes the target type of its position and the display flags from the exercise.
+    CTargetWnd(int targetIndex, const ExerciseDescription& exercise, QWidget* parent = nullptr);
+    ~CTargetWnd() override;
+
+    void ShowAimPoint(bool visible, int shooter, double x, double y) override;
+    void EraseAimTrace(int shooter) override;
+    void SetEdgeArrow(int side, bool on, int shooter) override;
+    void AddShotAndDraw(double x, double y) override;
+    void AddShot(double x, double y, int shooter) override;
+    int ScoreShot(double x, double y) override;
+    void RedrawAll(bool withTraces) override;
+    void DrawShots() override;
+    void DrawShotsOf(int shooter, int highlight) override;
+    void ClearSeries() override;
+    void ResetTarget() override;
+    void SetActiveState(unsigned stateFlags, bool activeMode) override;
+    void DrawCalibrationMark(int place) override;
+    void Invalidate() override { RequestRepaint(); }
+
+    struct Shot {
+        double x, y, score;
+    };
+    // Read-outs, each under the window's lock.
+    double Scale() const;
+    double Centre() const;
+    TargetType Type() const { return type_; }
+    int ShotCount(int shooter) const;
+    Shot ShotAt(int shooter, int slot) const;
+    int TraceLength(int shooter) const;
+    int TraceLimit(int shooter) const;
+    TracePoint TracePointAt(int shooter, int i) const;
+    int ShotTraceLength(int shooter) const;
+    unsigned ArrowBits(int shooter) const;
+    bool AimMarkShown(int shooter) const;
+    QPoint AimMarkPixel(int shooter) const;
+    QPoint ToPixel(double x, double y) const;
+    QImage Snapshot() const { return image_.Snapshot(); }
+    QImage CaptionPicture() const;
+
+protected:
+    void PaintCaption(QPainter& painter, const QRect& rect) override;
+    void PaintClient(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Tools {
+        QPen shotOutline, latestShotPen, liveTrace, shotTrace, jerk;
+        QBrush shotBrush, latestShotBrush;
+        QColor arrow;
+    };
+    struct Shooter {
+        std::array<Shot, kShotSlots> shots{};
+        int count = 0;
+        AimTrace live;
+        std::array<TracePoint, AimTrace::kCapacity> shotTrace{};
+        int shotTraceLength = 0;
+        QPoint mark;
+        bool markShown = false;
+        bool lastVisible = false;  // the previous sample put a point on the trace
+        unsigned arrows = 0;       // bit 0 left, 1 right, 2 top, 3 bottom
+    };
+
+    // Everything below runs with the window's lock held.
+    void RebuildSurfaces(QSize client);
+    void RebuildTools();
+    void RenderCaption();
+    void DrawFace(QPainter& p);
+    void RedrawLiveTrace(QPainter& p, int k);
+    void ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y);
+    void XorMark(QPainter& p, int k);
+    void XorSegment(QPainter& p, int k, const TracePoint& a, const TracePoint& b);
+    void SetArrowOn(QPainter& p, int side, bool on, int k);
+    void AddShotOn(QPainter& p, double x, double y, int k);
+    void DrawShotsOn(QPainter& p, int k, int highlight);
+    void DrawShotCircle(QPainter& p, int k, const Shot& shot, bool latest);
+    void DrawPath(QPainter& p, const std::array<TracePoint, AimTrace::kCapacity>& points, int from, int to,
+                  const QPen& pen);
+    void DrawJerk(QPainter& p, int k, const std::array<TracePoint, AimTrace::kCapacity>& points, int last);
+    void DrawTraces(QPainter& p, int k);
+    bool ShotCounts() const { return !captionOn_ || (stateFlags_ & 1u); }
+    int ShootersShown() const { return twoShooters_ ? 2 : 1; }
+    void Changed();
+
+    // Set at creation, then constant.
+    const TargetType type_;
+    const bool showTrace_;
+    const bool showAim_;
+    const bool showJerk_;
+    const bool twoShooters_;
+
+    OffscreenImage image_;
+    // Guarded by image_.Lock().
+    TargetFace face_;
+    double scale_ = 1;
+    double centre_ = 100;
+    std::array<Tools, 2> tools_;
+    std::array<Shooter, 2> shooters_;
+    std::array<TracePoint, AimTrace::kCapacity> pathBuffer_{};
+    unsigned stateFlags_ = 0;
+    bool captionOn_ = false;
+    QImage caption_;
+};
+
+}  // namespace qorw

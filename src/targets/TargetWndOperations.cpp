@@ -1,0 +1,305 @@
+// The drawing operations of the target window that the shooter thread calls.
+#include <QThread>
+#include <cmath>
+
+#include "config/Settings.h"
+#include "platform/Ticks.h"
+#include "targets/Scoring.h"
+#include "targets/ShotRecord.h"
+#include "targets/TargetWnd.h"
+
+namespace qorw {
+namespace {
+
+// Four decimals, rounded down: a point a hair beyond the sheet's edge stays beyond it.
+double FourDecimals(double v) { return std::floor(v * 10000.0) / 10000.0; }
+
+bool HasPosition(double x, double y) { return !(x == kNoPosition && y == kNoPosition); }
+
+}  // namespace
+
+// ---- aim point, trace, arrows
+
+void CTargetWnd::ShowAimPoint(bool visible, int shooter, double x, double y) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        QPainter p(&image_.Image());
+        ShowAimPointOn(p, visible, shooter & 1, x, y);
+    }
+    Changed();
+}
+
+void CTargetWnd::ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y) {
+    Shooter& s = shooters_[k];
+    if (s.markShown) {
+        XorMark(p, k);
+        s.markShown = false;
+    }
+    // The trace shortens only while samples keep coming, so it stays whole while the aim is lost.
+    if (s.lastVisible) {
+        TracePoint from, to;
+        if (s.live.TrimOldest(from, to) && showTrace_) XorSegment(p, k, from, to);
+    }
+    s.lastVisible = visible;
+    if (!visible) return;
+    x = FourDecimals(x);
+    y = FourDecimals(y);
+    SetArrowOn(p, 1, x < -100, k);
+    SetArrowOn(p, 2, x > 100, k);
+    SetArrowOn(p, 3, y < -100, k);
+    SetArrowOn(p, 4, y > 100, k);
+    // The points are kept even when the trace is not shown: the trigger-jerk path needs them.
+    if (s.live.Push(x, y, Ticks(), g_settings.TraceLenght) && showTrace_) XorSegment(p, k, s.live.At(0), s.live.At(1));
+    if (showAim_) {
+        s.mark = face_.ToPixel(x, y);
+        XorMark(p, k);
+        s.markShown = true;
+    }
+}
+
+void CTargetWnd::EraseAimTrace(int shooter) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        const int k = shooter & 1;
+        Shooter& s = shooters_[k];
+        QPainter p(&image_.Image());
+        if (s.markShown) XorMark(p, k);
+        s.markShown = false;
+        RedrawLiveTrace(p, k);  // exclusive-or: drawing it again removes it
+        s.live.Clear();
+        s.lastVisible = false;
+    }
+    Changed();
+}
+
+void CTargetWnd::SetEdgeArrow(int side, bool on, int shooter) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        QPainter p(&image_.Image());
+        SetArrowOn(p, side, on, shooter & 1);
+    }
+    Changed();
+}
+
+void CTargetWnd::SetArrowOn(QPainter& p, int side, bool on, int k) {
+    if (side < 1 || side > 4) return;
+    const unsigned bit = 1u << (side - 1);
+    if (bool(shooters_[k].arrows & bit) == on) return;
+    shooters_[k].arrows ^= bit;
+    const double w = scale_, c = centre_;
+    const double depth = 5 * w, half = 10 * w;
+    const double shift = (k == 1 && twoShooters_) ? 10 * w : 0;  // the second shooter's arrow sits beside
+    QPointF tip, inward, along;
+    switch (side) {
+        case 1: tip = {0, c + shift}; inward = {1, 0}; along = {0, 1}; break;
+        case 2: tip = {2 * c, c + shift}; inward = {-1, 0}; along = {0, 1}; break;
+        case 3: tip = {c + shift, 0}; inward = {0, 1}; along = {1, 0}; break;
+        default: tip = {c + shift, 2 * c}; inward = {0, -1}; along = {1, 0}; break;
+    }
+    const QPointF base = tip + inward * depth;
+    const QPolygonF triangle({tip, base + along * half, base - along * half});
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::NoPen);  // an outline over the fill would cancel itself under exclusive-or
+    p.setBrush(tools_[k].arrow);
+    p.drawPolygon(triangle.toPolygon());
+    p.setBrush(Qt::NoBrush);
+}
+
+// ---- shots
+
+int CTargetWnd::ScoreShot(double x, double y) {
+    std::lock_guard lock(image_.Lock());
+    return qorw::ScoreShot(type_, x, y, face_.shotRadius());
+}
+
+void CTargetWnd::AddShot(double x, double y, int shooter) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        QPainter p(&image_.Image());
+        AddShotOn(p, x, y, shooter & 1);
+    }
+    Changed();
+}
+
+void CTargetWnd::AddShotOn(QPainter& p, double x, double y, int k) {
+    Shooter& s = shooters_[k];
+    const bool counts = ShotCounts();
+    if (counts) s.shotTraceLength = s.live.CopyTo(s.shotTrace);
+    Shot& slot = s.shots[s.count];
+    slot = {x, y, double(qorw::ScoreShot(type_, x, y, face_.shotRadius()))};
+    ShowAimPointOn(p, false, k, x, y);
+    for (int side = 1; side <= 4; ++side) SetArrowOn(p, side, false, k);
+    if (!counts) slot.x = slot.y = kNoPosition;  // voided: kept and counted, never drawn
+    if (s.count < kMaxShotCount) ++s.count;
+}
+
+void CTargetWnd::AddShotAndDraw(double x, double y) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        Shooter& s = shooters_[0];
+        const bool counts = ShotCounts();
+        QPainter p(&image_.Image());
+        // The path to the shot replaces the live trace.
+        const int L = s.live.CopyTo(pathBuffer_);
+        s.live.Clear();
+        s.lastVisible = false;
+        DrawFace(p);
+        DrawShotsOn(p, 0, -1);
+        if (twoShooters_) RedrawLiveTrace(p, 1);
+        if (showTrace_ && counts && L > 0) DrawPath(p, pathBuffer_, 0, L, tools_[0].shotTrace);
+        const bool placed = counts && HasPosition(x, y);
+        if (showJerk_ && placed) DrawJerk(p, 0, pathBuffer_, L);
+        if (placed) DrawShotCircle(p, 0, {x, y, 0}, true);
+        ShowAimPointOn(p, showAim_, 0, x, y);
+        AddShotOn(p, x, y, 0);
+        // Keep the path with the shot, so the next full redraw shows it again.
+        if (counts && L > 0) {
+            s.shotTrace = pathBuffer_;
+            s.shotTraceLength = L;
+        }
+    }
+    Changed();
+}
+
+void CTargetWnd::DrawShotCircle(QPainter& p, int k, const Shot& shot, bool latest) {
+    if (!HasPosition(shot.x, shot.y)) return;
+    const Tools& t = tools_[k];
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(latest ? t.latestShotPen : t.shotOutline);
+    p.setBrush(latest ? t.latestShotBrush : t.shotBrush);
+    p.drawEllipse(face_.CircleBox(shot.x, shot.y, face_.shotRadius()));
+    p.setBrush(Qt::NoBrush);
+}
+
+void CTargetWnd::DrawShotsOn(QPainter& p, int k, int highlight) {
+    const Shooter& s = shooters_[k];
+    for (int i = 0; i < s.count; ++i) DrawShotCircle(p, k, s.shots[i], false);
+    if (highlight >= 0 && highlight < s.count) DrawShotCircle(p, k, s.shots[highlight], true);
+}
+
+void CTargetWnd::DrawShotsOf(int shooter, int highlight) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        QPainter p(&image_.Image());
+        DrawShotsOn(p, shooter & 1, highlight);
+    }
+    Changed();
+}
+
+void CTargetWnd::DrawShots() {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        QPainter p(&image_.Image());
+        for (int k = 0; k < ShootersShown(); ++k) DrawShotsOn(p, k, shooters_[k].count - 1);
+    }
+    Changed();
+}
+
+void CTargetWnd::DrawPath(QPainter& p, const std::array<TracePoint, AimTrace::kCapacity>& points, int from,
+                          int to, const QPen& pen) {
+    if (to <= from) return;
+    QPolygon line;
+    line.reserve(to - from + 1);
+    for (int i = from; i <= to; ++i) line << face_.ToPixel(points[i].x, points[i].y);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(pen);
+    p.drawPolyline(line);
+}
+
+void CTargetWnd::DrawJerk(QPainter& p, int k, const std::array<TracePoint, AimTrace::kCapacity>& points, int last) {
+    const uint32_t post = g_settings.PostShootTime;
+    if (post >= g_settings.TraceLenght || last < 1) return;
+    DrawPath(p, points, 0, RecentPointCount(points, last, post), tools_[k].jerk);
+}
+
+void CTargetWnd::DrawTraces(QPainter& p, int k) {
+    Shooter& s = shooters_[k];
+    s.live.Clear();
+    s.lastVisible = false;
+    if (showTrace_ && s.shotTraceLength > 0) DrawPath(p, s.shotTrace, 0, s.shotTraceLength, tools_[k].shotTrace);
+    const bool placed = s.count > 0 && HasPosition(s.shots[s.count - 1].x, s.shots[s.count - 1].y);
+    if (showJerk_ && placed) DrawJerk(p, k, s.shotTrace, s.shotTraceLength);
+}
+
+void CTargetWnd::RedrawAll(bool withTraces) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        QPainter p(&image_.Image());
+        DrawFace(p);
+        for (int k = 0; k < ShootersShown(); ++k) {
+            DrawShotsOn(p, k, shooters_[k].count - 1);
+            if (withTraces) {
+                DrawTraces(p, k);
+            } else {
+                RedrawLiveTrace(p, k);
+            }
+        }
+    }
+    Changed();
+}
+
+void CTargetWnd::ClearSeries() {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready()) return;
+        for (Shooter& s : shooters_) {
+            for (Shot& shot : s.shots) shot = {kNoPosition, kNoPosition, 0};
+            s.count = 0;
+            for (TracePoint& t : s.shotTrace) t = {kNoPosition, kNoPosition, 0};
+            s.shotTraceLength = 0;
+        }
+        QPainter p(&image_.Image());
+        DrawFace(p);  // takes the marks and the arrows with it
+        for (int k = 0; k < ShootersShown(); ++k) RedrawLiveTrace(p, k);
+    }
+    Changed();
+}
+
+void CTargetWnd::ResetTarget() {
+    QSize client;
+    {
+        std::lock_guard lock(image_.Lock());
+        for (Shooter& s : shooters_) {
+            s.shots.fill({0, 0, 0});
+            s.count = 0;
+        }
+        client = image_.Size();
+    }
+    RebuildSurfaces(client);
+    if (QThread::currentThread() == thread()) {
+        repaint();
+    } else {
+        Changed();
+    }
+}
+
+// ---- zeroing aid
+
+void CTargetWnd::DrawCalibrationMark(int place) {
+    {
+        std::lock_guard lock(image_.Lock());
+        if (!image_.Ready() || place < 1 || place > 5) return;
+        const double c = centre_, w = scale_;
+        const QPointF at[] = {{c, c}, {0, c}, {2 * c, c}, {c, 0}, {c, 2 * c}};
+        const QPointF m = at[place - 1];
+        const double r = 10 * w, d = r * std::sqrt(0.5);
+        QPainter p(&image_.Image());
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(QColor(255, 0, 0), int(2 * w + 1)));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(m, r, r);
+        p.drawLine(m + QPointF(-d, -d), m + QPointF(d, d));
+        p.drawLine(m + QPointF(-d, d), m + QPointF(d, -d));
+    }
+    Changed();
+}
+
+}  // namespace qorw

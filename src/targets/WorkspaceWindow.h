@@ -1,0 +1,52 @@
+#pragma once
+// Base of the target and statistics windows: a child window of the console's workspace with a
+// caption strip of its own (so the target window can colour it), dragging by the caption, the
+// double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
+#include <QWidget>
+#include <atomic>
+#include <functional>
+
+namespace qorw {
+
+class WorkspaceWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCaptionHeight = 20;
+
+    explicit WorkspaceWindow(int targetIndex, QWidget* parent = nullptr);
+
+    int TargetIndex() const { return targetIndex_; }
+    // Called on the GUI thread when the window gets the focus: its target becomes the current one.
+    void SetFocusHandler(std::function<void(int targetIndex)> handler) { onFocus_ = std::move(handler); }
+    // Any thread. Merges requests: at most one queued call is on its way at any time.
+    void RequestRepaint();
+    // The area below the caption, in widget coordinates.
+    QRect ClientRect() const { return QRect(0, kCaptionHeight, width(), height() - kCaptionHeight); }
+    QSize ClientSize() const { return ClientRect().size(); }
+    bool IsMaximised() const { return maximised_; }
+    void ToggleMaximised();
+
+protected:
+    // Fills the caption strip; the default is the plain blue caption with the window title.
+    virtual void PaintCaption(QPainter& painter, const QRect& rect);
+    // Paints the client area (the off-screen image).
+    virtual void PaintClient(QPainter& painter) = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    int targetIndex_;
+    std::function<void(int)> onFocus_;
+    std::atomic<bool> repaintPending_{false};
+    bool maximised_ = false;
+    QRect restored_;
+    bool dragging_ = false;
+    QPoint dragOffset_;
+};
+
+}  // namespace qorw

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "WindowProbe.h"
+#include "support/TempHome.h"
+#include "targets/RepeatExecWindow.h"
+
+using namespace qorw;
+using namespace qorw::test;
+
+TEST(RepeatExecWindow, RendersOnlyWhenTheSecondsChange) {
+    TempHome home;
+    CRepeatExecWindow window;
+    EXPECT_EQ(window.size(), QSize(500, 200));
+    window.SetSeconds(5);
+    window.SetSeconds(5);
+    window.SetSeconds(5);
+    EXPECT_EQ(window.RenderCount(), 1);
+    const QImage five = window.Picture();
+    window.SetSeconds(4);
+    EXPECT_EQ(window.RenderCount(), 2);
+    EXPECT_EQ(window.PaintedSeconds(), 4);
+    EXPECT_GT(DifferingPixels(five, window.Picture()), 0) << "the figure must change on screen";
+    SaveToGallery(window, "countdown");
+}
+
+TEST(RepeatExecWindow, CountdownAboveTheMiddleAndHintBelow) {
+    TempHome home;
+    CRepeatExecWindow window;
+    window.SetSeconds(3);
+    const QImage picture = window.Picture();
+    const int half = picture.height() / 2;
+    EXPECT_GT(CountPixels(picture, QRect(0, 0, 500, half), IsDark), 100);
+    EXPECT_GT(CountPixels(picture, QRect(0, half, 500, half), IsDark), 100);
+    // Both lines are centred: as much ink left of the middle as right of it, within a glyph.
+    const int left = CountPixels(picture, QRect(0, 0, 250, 200), IsDark);
+    const int right = CountPixels(picture, QRect(250, 0, 250, 200), IsDark);
+    EXPECT_NEAR(left, right, (left + right) / 5);
+    EXPECT_EQ(CRepeatExecWindow::CountdownText(3), "Повтор серии через 3 секунд(ы)");
+}

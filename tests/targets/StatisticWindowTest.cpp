@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "WindowProbe.h"
+#include "support/TempHome.h"
+#include "targets/ExerciseStatisticWindow.h"
+
+using namespace qorw;
+using namespace qorw::test;
+
+namespace {
+
+constexpr int kCaption = WorkspaceWindow::kCaptionHeight;
+
+ExerciseDescription Exercise(int shots, int sighting = 0, bool two = false) {
+    ExerciseDescription e;
+    e.TargetTypes[0] = 2;
+    e.NumShoots = shots;
+    e.NumPreShoots = sighting;
+    e.FlagBothShooters = two ? 1 : 0;
+    return e;
+}
+
+void AddShot(ShooterResult& r, double score, int missCode, double x = 0, double y = 0) {
+    r.shotList[r.shots++] = {x, y, score, missCode};
+    if (score >= 0) r.totalScore += score;
+    r.lastScore = score;
+    r.lastMissCode = missCode;
+}
+
+// A 260 x 200 client gives R = 16 and d = 1; the probes below are computed from them.
+struct StatisticFixture : ::testing::Test {
+    TempHome home;
+    CExerciseStatisticWindow window{0};
+    const int R = 16;
+    void SetUp() override {
+        window.show();
+        window.resize(260, 200 + kCaption);
+        window.SetLinkStatus(0, 2, 2, Exercise(10));
+        ASSERT_EQ(window.RowHeight(), R);
+    }
+    // The miss triangle's box (side 1.5 R) of the first column; u, v in 0..1 across it.
+    QPoint InBox(double u, double v, int column = 0) const {
+        const double left = 12 * R + (column ? 2.25 * R : 0), top = R + R / 10.0 + 0.75 * R;
+        return QPoint(int(left + u * 1.5 * R), int(top + v * 1.5 * R));
+    }
+    QRgb At(const QImage& image, QPoint p) const { return image.pixel(p); }
+    // Where "ПРОМАХ" is written: left of the triangle, around 2.5 R.
+    QRect MissTextBand() const { return QRect(R, int(2.5 * R) - 2, 10 * R, 6); }
+};
+
+}  // namespace
+
+TEST(StatisticLayout, RowHeightFollowsTheSmallerOfHeightAndWidthOverAspect) {
+    struct Case {
+        int width, height;
+        double aspect;
+        int R;
+    } cases[] = {{260, 200, 1.3, 16}, {400, 200, 1.3, 16}, {260, 400, 1.3, 16}, {320, 200, 1.6, 16},
+                 {130, 100, 1.3, 8}, {600, 240, 1.3, 20}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StatisticRowHeight(c.width, c.height, c.aspect), c.R) << c.width << "x" << c.height;
+}
+
+TEST(StatisticLayout, AverageIsOneDecimalOrTheSumBeforeTheFirstShot) {
+    EXPECT_EQ(AverageText(25, 3), "8.3");
+    EXPECT_EQ(AverageText(20, 2), "10.0");
+    EXPECT_EQ(AverageText(25, 0), "25");
+    EXPECT_EQ(AverageText(0, 0), " 0");
+}
+
+TEST_F(StatisticFixture, KeepsItsAspectWhenResized) {
+    window.resize(400, 200 + kCaption);
+    EXPECT_EQ(window.size(), QSize(260, 200 + kCaption)) << "narrowed to 1.3 x its height";
+    EXPECT_EQ(window.RowHeight(), 16);
+    window.resize(260, 400 + kCaption);
+    EXPECT_EQ(window.size(), QSize(260, 200 + kCaption)) << "lowered to width / 1.3";
+    window.SetLinkStatus(0, 2, 2, Exercise(10, 0, true));
+    EXPECT_DOUBLE_EQ(window.Aspect(), 1.6);
+    EXPECT_EQ(window.size(), QSize(260, 163 + kCaption)) << "two shooters: 1.6";
+    EXPECT_EQ(window.Snapshot().size(), QSize(260, 163));
+}
+
+TEST_F(StatisticFixture, LinkStatusTextScaleAndColour) {
+    struct Case {
+        int index, status, first;
+        const char* text;
+        int maximum;
+        bool red;
+    } cases[] = {
+        {0, 2, 2, "Уровень сигнала", 16000, false},
+        {0, 1, 1, "Уровень сигнала", 8000, false},
+        {0, 0, 1, "Уровень сигнала", 8000, true},  // unknown: text and scale stay
+        {0, -2, 1, "Мишень не подключена", 8000, true},
+        {0, -3, 1, "Отсутствует мишень", 8000, true},
+        {0, -3, -3, "Ошибка связи с тренажером", 8000, true},
+        {0, -4, 1, "Нет связи с тренажером", 8000, true},
+        {0, -1, 1, "Ошибка контрольной суммы", 8000, true},
+        {0, 3, 3, "Уровень сигнала", 16000, false},
+        {5, 3, 3, "Неверный номер мишени", 16000, false},
+    };
+    const int d = R / 10;
+    const QRect band(0, d + 9 * R, 260, R);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.SetLinkStatus(c.index, c.status, c.first, Exercise(10));
+        EXPECT_EQ(window.LinkText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(window.Scale().maximum, c.maximum);
+        const QImage image = window.Snapshot();
+        EXPECT_EQ(CountPixels(image, band, IsRed) > 20, c.red);
+        EXPECT_EQ(CountPixels(image, band, IsDark) > 20, !c.red);
+    }
+    EXPECT_EQ(window.Scale().low, 2400);
+    EXPECT_EQ(window.Scale().high, 14400);
+}
+
+TEST_F(StatisticFixture, MissTrianglePointsToTheSideOfTheMiss) {
+    struct Case {
+        int code;
+        double redU, redV;      // inside the mark
+        double whiteU, whiteV;  // outside it
+    } cases[] = {
+        {7, 0.9, 0.5, 0.9, 0.1},   {1, 0.1, 0.5, 0.1, 0.1}, {4, 0.5, 0.1, 0.1, 0.1},
+        {5, 0.5, 0.9, 0.1, 0.9},   {2, 0.15, 0.15, 0.9, 0.1}, {6, 0.85, 0.85, 0.1, 0.9},
+        {9, 0.05, 0.05, 0.5, -0.6},  // the red square fills its whole box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ShooterResult r;
+        AddShot(r, c.code == 9 ? -3 : -1, c.code, 150, 0);
+        window.ShowFigures(r, 0);
+        const QImage image = window.Snapshot();
+        EXPECT_TRUE(IsRed(At(image, InBox(c.redU, c.redV))));
+        EXPECT_TRUE(IsWhite(At(image, InBox(c.whiteU, c.whiteV))));
+        EXPECT_GT(CountPixels(image, MissTextBand(), IsRed), 50) << "ПРОМАХ";
+    }
+    ShooterResult hit;
+    AddShot(hit, 9, 0);
+    window.ShowFigures(hit, 0);
+    EXPECT_EQ(CountPixels(window.Snapshot(), QRect(0, 0, 260, 8 * R), IsRed), 0) << "a hit shows no miss";
+}
+
+TEST_F(StatisticFixture, CompetitionSightingShowsOnlyTheTriangle) {
+    window.SetDisplayMode(StatisticMode::Competition);
+    window.SetLinkStatus(0, 2, 2, Exercise(5, 3));
+    ShooterResult r;
+    r.sightingPhase = 1;
+    AddShot(r, -1, 7, 150, 0);
+    window.ShowFigures(r, 0);
+    QImage image = window.Snapshot();
+    EXPECT_TRUE(IsRed(At(image, InBox(0.9, 0.5))));
+    EXPECT_EQ(CountPixels(image, QRect(R, 40, 10 * R, 18), IsRed), 0) << "no ПРОМАХ while sighting";
+    r.sightingPhase = 0;
+    window.ShowFigures(r, 0);
+    image = window.Snapshot();
+    EXPECT_GT(CountPixels(image, QRect(R, 40, 10 * R, 18), IsRed), 50);
+}
+
+TEST_F(StatisticFixture, StripShowsFiredShotsAndHighlightsTheReviewedOne) {
+    window.SetLinkStatus(0, 2, 2, Exercise(5));
+    ShooterResult r;
+    AddShot(r, 10, 0);
+    AddShot(r, -1, 7, 150, 0);
+    AddShot(r, 8, 0);
+    // Five circles over 258 pixels would be 51 wide; more than 2 R, so they are 1.5 R = 24.
+    const int d = 1, f = 24;
+    // Upper half only: "ПРОМАХ" of a reviewed miss reaches into the lower half.
+    const auto circle = [&](int i) { return QRect(d + 1 + i * f, d + 1, f - 1, f / 2); };
+    const auto fired = [&](const QImage& image, int i) {
+        return IsWhite(image.pixel(circle(i).center().x(), d + 4));  // top of the window-coloured disc
+    };
+    window.SetDisplayMode(StatisticMode::Competition);
+    window.ShowFigures(r, 0);
+    QImage image = window.Snapshot();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fired(image, i), i < 3) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(CountPixels(image, circle(i), IsRed), 0) << i;
+
+    window.SetDisplayMode(StatisticMode::Review);
+    window.ShowFigures(r, 2);
+    image = window.Snapshot();
+    EXPECT_GT(CountPixels(image, circle(1), IsRed), 20);
+    EXPECT_EQ(CountPixels(image, circle(0), IsRed), 0);
+    EXPECT_EQ(CountPixels(image, QRect(0, 9 * R, 260, 3 * R), IsRed), 0) << "no link status in review";
+    EXPECT_TRUE(IsRed(At(image, InBox(0.9, 0.5)))) << "shot 2 was a miss to the right";
+}
+
+TEST_F(StatisticFixture, LevelBarIsBlackInsideTheGoodRangeAndRedOutside) {
+    const int d = 1;
+    const double W = 260 - R / 5.0;
+    const int barY = int(10.6 * R), scaleY = int(11 * R + R / 10.0);
+    for (int level : {1000, 8000, 15000}) {
+        ShooterResult r;
+        r.level[0] = level;
+        window.ShowFigures(r, 0);
+        const QImage image = window.Snapshot();
+        const bool good = level >= 2400 && level <= 14400;
+        const QRgb start = image.pixel(d + 3, barY);
+        EXPECT_TRUE(good ? IsDark(start) : IsRed(start)) << level;
+        EXPECT_TRUE(IsWhite(image.pixel(int(d + W * level / 16000.0) + 4, barY))) << level;
+        EXPECT_TRUE(IsRed(image.pixel(d + 5, scaleY)));
+        EXPECT_EQ(image.pixel(int(d + W / 2), scaleY) & 0xFFFFFF, 0x00FF00u);
+    }
+}
+
+TEST_F(StatisticFixture, ReleasedWindowIgnoresFiguresAndSignalsAtOnce) {
+    window.close();
+    ShooterResult r;
+    AddShot(r, 5, 0);
+    window.ShowFigures(r, 0);
+    EXPECT_TRUE(window.DrawingFinished().IsSet());
+    EXPECT_TRUE(window.Snapshot().isNull());
+}
+
+TEST(StatisticGallery, EveryDisplayMode) {
+    TempHome home;
+    ShooterResult r;
+    r.firstShotTime = 3.25;
+    r.elapsed = 41.26;
+    r.level[0] = 9000;
+    AddShot(r, 9, 0);
+    AddShot(r, 10, 0);
+    AddShot(r, -1, 7, 150, 0);
+    AddShot(r, 6, 0);
+    r.sightingShots = 2;
+    r.sightingList[0] = {0, 0, 8, 0};
+    r.sightingList[1] = {0, 0, -1, 4};
+
+    const auto shoot = [&](const char* name, StatisticMode mode, const ExerciseDescription& e, int n,
+                           int status = 2) {
+        CExerciseStatisticWindow w(1);
+        w.show();
+        w.resize(390, 300 + kCaption);
+        w.SetLinkStatus(1, status, 2, e);
+        w.SetDisplayMode(mode);
+        w.ShowFigures(r, n);
+        SaveToGallery(w, name);
+    };
+    shoot("statistics-0-normal-miss", StatisticMode::Normal, Exercise(10), 3);
+    shoot("statistics-0-normal-hit", StatisticMode::Normal, Exercise(10), 2);
+    shoot("statistics-1-counter", StatisticMode::CounterOnly, Exercise(10), 0);
+    shoot("statistics-2-competition", StatisticMode::Competition, Exercise(6, 2), 0);
+    shoot("statistics-3-review-shot3", StatisticMode::Review, Exercise(6, 2), 3);
+    shoot("statistics-link-missing", StatisticMode::Normal, Exercise(10), 0, -2);
+
+    ShooterResult second;
+    AddShot(second, 7, 0);
+    AddShot(second, -1, 2, -150, -150);
+    r.level[1] = 1500;
+    CExerciseStatisticWindow two(2);
+    two.show();
+    two.SetLinkStatus(2, 3, 3, Exercise(10, 0, true));
+    two.resize(480, 300 + kCaption);
+    two.ShowTwoShooters(r, second);
+    SaveToGallery(two, "statistics-two-shooters");
+}

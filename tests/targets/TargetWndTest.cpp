@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cmath>
+
+#include "WindowProbe.h"
+#include "config/Settings.h"
+#include "platform/Ticks.h"
+#include "support/TempHome.h"
+#include "targets/ShotRecord.h"
+#include "targets/TargetWnd.h"
+
+using namespace qorw;
+using namespace qorw::test;
+
+namespace {
+
+constexpr int kCaption = WorkspaceWindow::kCaptionHeight;
+
+struct Flags {
+    int type = kTargetSport;
+    bool trace = true, aim = true, jerk = true, two = false;
+};
+
+ExerciseDescription Exercise(const Flags& f) {
+    ExerciseDescription e;
+    e.TargetTypes[0] = f.type;
+    e.FlagShowTrace = f.trace;
+    e.FlagGunEnable = f.aim;
+    e.FlagShowPostGun = f.jerk;
+    e.FlagBothShooters = f.two;
+    e.NumShoots = 10;
+    return e;
+}
+
+// A shown 401 x 401 window (scale 2, centre 200) on a fake clock, with the usual settings.
+struct TargetWndFixture : ::testing::Test {
+    TempHome home;
+    FakeClock clock{5000};
+    ScopedTickSource ticks{&clock};
+    ProgramSettings saved = g_settings;
+    std::unique_ptr<CTargetWnd> window;
+
+    void Open(const Flags& flags = {}) {
+        window = std::make_unique<CTargetWnd>(0, Exercise(flags));
+        window->show();
+        window->resize(401, 401 + kCaption);
+    }
+    void SetUp() override {
+        SetDefaultSettings(g_settings);
+        g_settings.TraceLineWidth = 1;
+    }
+    void TearDown() override { g_settings = saved; }
+
+    // One sample every `stepMs` along a circle of radius r around (cx, cy).
+    void Aim(int samples, uint32_t stepMs, double cx = 0, double cy = 0, double r = 30, int shooter = 0) {
+        for (int i = 0; i < samples; ++i) {
+            clock.Advance(stepMs);
+            const double a = i * 0.05;
+            window->ShowAimPoint(true, shooter, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(TargetWndFixture, ScaleCentreAndSquareClient) {
+    Open();
+    EXPECT_DOUBLE_EQ(window->Scale(), 2.0);
+    EXPECT_DOUBLE_EQ(window->Centre(), 200.0);
+    EXPECT_EQ(window->Snapshot().size(), QSize(401, 401));
+    struct Case {
+        QSize asked, kept;
+    } cases[] = {{{500, 401}, {401, 401}}, {{401, 450}, {401, 401}}, {{301, 401}, {301, 301}}, {{601, 601}, {601, 601}}};
+    for (const Case& c : cases) {
+        window->resize(c.asked.width(), c.asked.height() + kCaption);
+        EXPECT_EQ(window->ClientSize(), c.kept) << c.asked.width() << "x" << c.asked.height();
+        EXPECT_EQ(window->Snapshot().size(), c.kept);
+        EXPECT_DOUBLE_EQ(window->Scale(), (c.kept.width() - 1) / 200.0);
+    }
+}
+
+TEST_F(TargetWndFixture, ExclusiveOrDrawingTwiceLeavesTheImageAsItWas) {
+    for (const Flags& flags : {Flags{}, Flags{kTargetChest, true, true, true, true}, Flags{kTargetNo8, true, false}}) {
+        SCOPED_TRACE(flags.type);
+        Open(flags);
+        const QImage face = window->Snapshot();
+        Aim(300, 10);
+        Aim(50, 10, -120, 40, 30);  // over the left edge: arrows come and go
+        if (flags.two) Aim(200, 10, 20, 20, 50, 1);
+        EXPECT_GT(DifferingPixels(face, window->Snapshot()), 100);
+        for (int k = 0; k < (flags.two ? 2 : 1); ++k) {
+            window->EraseAimTrace(k);
+            for (int side = 1; side <= 4; ++side) window->SetEdgeArrow(side, false, k);
+        }
+        EXPECT_EQ(DifferingPixels(face, window->Snapshot()), 0);
+    }
+}
+
+TEST_F(TargetWndFixture, TraceKeepsTheLastTraceLengthAndAtMost2000Points) {
+    struct Case {
+        uint32_t traceMs, stepMs;
+        int samples;
+        int expectLength;  // -1: only the age bound is checked
+    } cases[] = {{1000, 10, 500, -1}, {1000, 3, 1000, -1}, {500, 7, 600, -1}, {100000, 1, 2500, 1999}, {1000, 0, 2500, 1999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.traceMs << " ms, every " << c.stepMs << " ms");
+        g_settings.TraceLenght = c.traceMs;
+        Open();
+        Aim(c.samples, c.stepMs);
+        const int u = window->TraceLength(0);
+        EXPECT_LE(u, 1999);
+        if (c.expectLength >= 0) EXPECT_EQ(u, c.expectLength);
+        if (c.stepMs > 0) {
+            const uint32_t now = window->TracePointAt(0, 0).tick;
+            // The length is learnt from the samples, so it may be off by the sampling step.
+            EXPECT_LE(now - window->TracePointAt(0, u).tick, c.traceMs + 3 * c.stepMs) << "oldest point too old";
+            EXPECT_GE(u, std::min(1999, int(c.traceMs / c.stepMs) - 2)) << "trace shorter than its length in time";
+        }
+    }
+}
+
+TEST_F(TargetWndFixture, EdgeArrowsFollowTheAimOffTheSheet) {
+    Open(Flags{kTargetSport, false, false, false});  // arrows alone, no trace or mark over them
+    const QImage face = window->Snapshot();
+    struct Case {
+        double x, y;
+        unsigned bits;
+        QPoint probe;  // inside the arrow, 4 pixels in from its tip
+    } cases[] = {{-100.00001, 0, 1u, {4, 205}},   {-99, 0, 0u, {4, 205}},     {100.5, 0, 2u, {396, 205}},
+                 {0, -101, 4u, {205, 4}},         {0, 130, 8u, {205, 396}},    {-150, -150, 5u, {4, 205}}};
+    for (const Case& c : cases) {
+        window->ShowAimPoint(true, 0, c.x, c.y);
+        EXPECT_EQ(window->ArrowBits(0), c.bits) << c.x << ", " << c.y;
+        EXPECT_EQ(window->Snapshot().pixel(c.probe) != face.pixel(c.probe), c.bits != 0) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(TargetWndFixture, HundredthShotLandsInSlot99AndIsNotDrawn) {
+    Open(Flags{kTargetSport, false, false, false});
+    for (int i = 0; i < 105; ++i) window->AddShot(-90 + (i % 10) * 18, -90 + (i / 10) * 16, 0);
+    EXPECT_EQ(window->ShotCount(0), 99);
+    EXPECT_DOUBLE_EQ(window->ShotAt(0, 99).x, -90 + 4 * 18) << "the last shot overwrote slot 99";
+    window->RedrawAll(false);
+    const QImage image = window->Snapshot();
+    const auto at = [&](int slot) {
+        const CTargetWnd::Shot s = window->ShotAt(0, slot);
+        return image.pixel(window->ToPixel(s.x, s.y));
+    };
+    EXPECT_EQ(at(97) & 0xFFFFFF, 0xFFC8C8u) << "shot brush";
+    EXPECT_EQ(at(98) & 0xFFFFFF, 0xFF0000u) << "latest shot";
+    window->ClearSeries();  // a fresh face: slot 99's place shows nothing of a shot
+    const CTargetWnd::Shot last = {-90 + 4 * 18, -90 + 10 * 16, 0};
+    EXPECT_EQ(window->ShotCount(0), 0);
+    EXPECT_EQ(image.pixel(window->ToPixel(last.x, last.y)), window->Snapshot().pixel(window->ToPixel(last.x, last.y)));
+}
+
+TEST_F(TargetWndFixture, TriggerJerkOnlyWhenPostShootTimeIsBelowTraceLength) {
+    struct Case {
+        uint32_t post, trace;
+        bool jerk;
+    } cases[] = {{100, 1000, true}, {1000, 1000, false}, {1500, 1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.post);
+        g_settings.PostShootTime = c.post;
+        g_settings.TraceLenght = c.trace;
+        Open(Flags{kTargetSport, true, false, true});
+        Aim(200, 5, -60, -60, 20);
+        window->AddShotAndDraw(60, 60);  // far from the path, so its red is not the jerk's
+        const QImage image = window->Snapshot();
+        const QRect pathArea(window->ToPixel(-85, -85), window->ToPixel(-35, -35));
+        EXPECT_EQ(CountPixels(image, pathArea, [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000u; }) > 0, c.jerk);
+        EXPECT_GT(CountPixels(image, pathArea, [](QRgb p) { return (p & 0xFFFFFF) == 0x0000FFu; }), 0) << "shot trace";
+        // The full redraw with traces shows the same path again.
+        window->RedrawAll(true);
+        EXPECT_EQ(CountPixels(window->Snapshot(), pathArea, [](QRgb p) { return (p & 0xFFFFFF) == 0xFF0000u; }) > 0,
+                  c.jerk);
+    }
+}
+
+TEST_F(TargetWndFixture, TwoShootersHaveTheirOwnShotColours) {
+    Open(Flags{kTargetSport, false, false, false, true});
+    window->AddShot(-50, 50, 0);
+    window->AddShot(50, 50, 0);
+    window->AddShot(-50, -50, 1);
+    window->AddShot(50, -50, 1);
+    window->RedrawAll(true);
+    const QImage image = window->Snapshot();
+    const auto centre = [&](double x, double y) { return image.pixel(window->ToPixel(x, y)) & 0xFFFFFF; };
+    EXPECT_EQ(centre(-50, 50), 0xFFC8C8u);
+    EXPECT_EQ(centre(50, 50), 0xFF0000u);
+    EXPECT_EQ(centre(-50, -50), 0xC8C8FFu) << "shooter 1: light blue";
+    EXPECT_EQ(centre(50, -50), 0x0000FFu) << "shooter 1: latest blue";
+    const QPoint rim = window->ToPixel(-50, -50) + QPoint(int(2.5 * 2) - 1, 0);
+    EXPECT_EQ(image.pixel(rim) & 0xFFFFFF, 0x0000C0u) << "shooter 1: dark blue outline";
+}
+
+TEST_F(TargetWndFixture, ScoresWithTheRadiusOfItsOwnFace) {
+    struct Case {
+        int type;
+        double x, y;
+        int score;
+    } cases[] = {{kTargetNo8Large, 10, 0, 10}, {kTargetNo8Large, 10.01, 0, 9}, {kTargetNo8, 21.2, 0, 8},
+                 {kTargetSport, 12.5, 0, 9},   {kTargetSport, 12.4, 0, 10},    {kTargetChest, 80, -60, 0},
+                 {kTargetSport, kNoPosition, kNoPosition, -2}};
+    for (const Case& c : cases) {
+        Open(Flags{c.type});
+        EXPECT_EQ(window->ScoreShot(c.x, c.y), c.score) << c.type << ": " << c.x;
+    }
+}
+
+TEST_F(TargetWndFixture, InactiveTargetVoidsShotsAndColoursTheCaption) {
+    Open();
+    struct Case {
+        unsigned flags;
+        bool mode;
+        QRgb colour;
+        bool counts;
+    } cases[] = {{1, true, 0xFFFF00, true}, {0, true, 0x0000C8, false}, {3, true, 0xFFFF00, true}, {0, false, 0x0000C8, true}};
+    int expected = 0;
+    for (const Case& c : cases) {
+        window->SetActiveState(c.flags, c.mode);
+        EXPECT_EQ(window->CaptionPicture().pixel(2, 2) & 0xFFFFFF, c.colour);
+        window->AddShot(10, 10, 0);
+        const CTargetWnd::Shot s = window->ShotAt(0, expected);
+        EXPECT_EQ(window->ShotCount(0), ++expected) << "a voided shot still takes a slot";
+        EXPECT_EQ(s.x, c.counts ? 10 : kNoPosition);
+    }
+}
+
+TEST_F(TargetWndFixture, ClearSeriesForgetsShotsAndTracesButKeepsTheLiveTraceDrawn) {
+    Open();
+    Aim(100, 10);
+    window->AddShot(5, 5, 0);
+    Aim(40, 10, 50, 0, 10);
+    ASSERT_EQ(window->ShotTraceLength(0), 99);
+    window->ClearSeries();
+    EXPECT_EQ(window->ShotCount(0), 0);
+    EXPECT_EQ(window->ShotAt(0, 0).x, kNoPosition);
+    EXPECT_EQ(window->ShotTraceLength(0), 0);
+    EXPECT_FALSE(window->AimMarkShown(0));
+    // What is still on the image is exactly the live trace: removing it leaves the bare face.
+    window->EraseAimTrace(0);
+    const QImage cleared = window->Snapshot();
+    window->RedrawAll(false);
+    EXPECT_EQ(DifferingPixels(cleared, window->Snapshot()), 0);
+}
+
+TEST_F(TargetWndFixture, DoubleClickMaximisesWithinTheParentAndBack) {
+    QWidget workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    CTargetWnd w(3, Exercise(Flags{}), &workspace);
+    int focused = -1;
+    w.SetFocusHandler([&](int index) { focused = index; });
+    w.show();
+    w.setGeometry(50, 40, 201, 201 + kCaption);
+    const QRect before = w.geometry();
+    w.ToggleMaximised();
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    EXPECT_EQ(w.ClientSize(), QSize(600 - kCaption, 600 - kCaption)) << "the smaller side, then square";
+    EXPECT_EQ(w.Snapshot().size(), w.ClientSize());
+    w.ToggleMaximised();
+    EXPECT_EQ(w.geometry(), before);
+    w.activateWindow();
+    w.setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(focused, 3) << "focus makes the window's target the current one";
+}

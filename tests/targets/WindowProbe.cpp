@@ -1,0 +1,38 @@
+#include "WindowProbe.h"
+
+#include <QDir>
+
+#include "support/TempHome.h"
+
+namespace qorw::test {
+
+int CountPixels(const QImage& image, QRect area, const std::function<bool(QRgb)>& test) {
+    area = area.intersected(image.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixel(x, y))) ++count;
+    return count;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    const QImage ca = a.convertToFormat(QImage::Format_RGB32);
+    const QImage cb = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < ca.height(); ++y)
+        for (int x = 0; x < ca.width(); ++x)
+            if ((ca.pixel(x, y) & 0xFFFFFF) != (cb.pixel(x, y) & 0xFFFFFF)) ++count;
+    return count;
+}
+
+static QString GalleryPath(const std::string& name) {
+    const QString dir = QString::fromStdString(TestOutputDir()) + "gallery";
+    QDir().mkpath(dir);
+    return dir + "/" + QString::fromStdString(name) + ".png";
+}
+
+void SaveToGallery(QWidget& window, const std::string& name) { window.grab().save(GalleryPath(name)); }
+void SaveToGallery(const QImage& image, const std::string& name) { image.save(GalleryPath(name)); }
+
+}  // namespace qorw::test
