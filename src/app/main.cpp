@@ -9,6 +9,7 @@
 #include "config/MainFrame.h"
 #include "config/ProgramFolder.h"
 #include "platform/MessageSink.h"
+#include "ui/FontMapping.h"
 #include "ui/KeyStateFilter.h"
 #include "ui/QtMessageSink.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     qorw::RestoreNumericLocale();
+    qorw::InstallFontSubstitutions();
     QApplication::setApplicationName(QStringLiteral("Qorw"));
 
     QCommandLineParser cli;
