@@ -24,7 +24,7 @@ std::vector<int> EnumeratePorts();
 // are allowed, shows "Невозможно открыть порт ..." once and clears the messages-allowed flag.
 // Returns 0 when open, 1 on failure.
 int OpenPort(int number, bool mayShowMessage);
-// Discards both buffers and closes the port; nothing when it is closed.
+// Discards unread input and closes the port; nothing when it is closed.
 void ClosePort();
 bool PortIsOpen();
 // Up to three write attempts; true when every byte went out.

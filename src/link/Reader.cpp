@@ -161,6 +161,15 @@ void EnableOneTarget(int t) {
     for (int i = 0; i < kTargetCount; ++i) g_pollEnabled[i] = i == t;
 }
 
+LinkMode ChooseLinkMode(bool bothShooters) {
+    for (int t = 0; t < kTargetCount; ++t) {
+        if (g_linkState[t] == kLinkBasic) return LinkMode::basic;
+        if (g_linkState[t] == kLinkExtendedOne) return LinkMode::extended;
+        if (g_linkState[t] == kLinkExtendedTwo) return bothShooters ? LinkMode::dual : LinkMode::extended;
+    }
+    return LinkMode::basic;
+}
+
 bool SendSwitchingByte(uint8_t b) {
     {
         std::lock_guard lock(g_queueLock);

@@ -20,6 +20,10 @@ void EnableTargetsForExercise(const int targetTypes[5], int typeCount);
 // Only target t (zeroing).
 void EnableOneTarget(int t);
 
+// The mode run control polls in: from the first of link states 0..4 that is 1, 2 or 3: 1 gives
+// basic, 2 extended, 3 dual when two shooters share each target, else extended.
+LinkMode ChooseLinkMode(bool bothShooters);
+
 // Sends one switching byte: queued while the reader runs (a full queue keeps its 39 bytes and
 // drops the new one), written at once when the port is open, else the port is opened (with its
 // message on failure), written and closed again. Returns false when the byte could not be

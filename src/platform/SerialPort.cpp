@@ -23,7 +23,9 @@ int RemainingMs(Clock::time_point deadline) {
     return left > 0 ? int(left) : 0;
 }
 
-bool ApplyLineSettings(int fd) {
+}  // namespace
+
+bool ApplyRawLineSettings(int fd) {
     termios t{};
     if (tcgetattr(fd, &t) != 0) return false;
     cfmakeraw(&t);
@@ -38,14 +40,12 @@ bool ApplyLineSettings(int fd) {
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-}  // namespace
-
 bool SerialPort::Open(const std::string& device) {
     Close();
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     // Exclusive like the port it stands in for: another console or tool must not share it.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || !ApplyLineSettings(fd)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || !ApplyRawLineSettings(fd)) {
         ::close(fd);
         return false;
     }
@@ -57,13 +57,13 @@ bool SerialPort::Open(const std::string& device) {
 
 void SerialPort::Close() {
     if (fd_ < 0) return;
-    tcflush(fd_, TCIOFLUSH);
+    tcflush(fd_, TCIFLUSH);
     ::close(fd_);
     fd_ = -1;
 }
 
 void SerialPort::Purge() {
-    if (fd_ >= 0) tcflush(fd_, TCIOFLUSH);
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
 }
 
 size_t SerialPort::Read(uint8_t* data, size_t size, int timeoutMs) {

@@ -19,12 +19,15 @@ public:
     // Opens the device for reading and writing, exclusively, raw 8N1 at 57600 baud (a
     // pseudo-terminal accepts the rate and ignores it). Closes an open device first.
     bool Open(const std::string& device);
-    // Discards both buffers and closes; nothing when closed.
+    // Discards what was received and not read, and closes; nothing when closed. Bytes written
+    // still go out: they are requests and commands the unit must see.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Device() const { return device_; }
 
-    // Discards what waits in the receive and transmit buffers.
+    // Discards what was received and not read (stale replies). Written bytes are never thrown
+    // away: on a pseudo-terminal, and on a real line before the UART sends them, that would eat
+    // a shot acknowledgement just written and the unit would report the same shot again.
     void Purge();
     // Reads up to size bytes, giving up timeoutMs after the call. Returns the count read,
     // which is less than size on a time-out or when the device went away.
@@ -37,6 +40,9 @@ private:
     int fd_ = -1;
     std::string device_;
 };
+
+// Raw 8N1 at 57600 with reads that never wait in the driver; for any terminal descriptor.
+bool ApplyRawLineSettings(int fd);
 
 // The fixed table of devices behind COM1..COM20 when the program folder maps nothing:
 // COM1-COM4 /dev/ttyS0-3, COM5-COM12 /dev/ttyUSB0-7, COM13-COM20 /dev/ttyACM0-7; "" otherwise.
