@@ -60,6 +60,7 @@ void WriteAck(ByteChannel& line, uint8_t address, uint8_t which) {
 int PollBasic(ByteChannel& line, int t, TrainerSample& out) {
     out = TrainerSample{};
     const uint8_t address = uint8_t(t);
+    line.Purge();  // a reply that came after its time-out must not pass for this one
     if (!line.WriteByte(kPollCode + address)) return kPollNotWritten;
     Frame f;
     if (line.Read(f, kFrameSize) < kFrameSize) return kPollNoReply;
@@ -93,6 +94,7 @@ int PollExtended(ByteChannel& line, int t, TrainerSample& out) {
 int PollDual(ByteChannel& line, int t, TrainerSample& out) {
     out = TrainerSample{};
     const uint8_t address = uint8_t(t + 1);
+    line.Purge();
     for (int channel = 1; channel <= 2; ++channel) {
         const bool sent = channel == 1
                               ? line.WriteByte(kPollCode + address)

@@ -69,7 +69,9 @@ enum PollResult : int {
 };
 
 // Polls target index t (0..4) in the given mode and fills the sample; acknowledges a shot
-// before returning. basic polls address t, extended and dual address t+1.
+// before returning. basic polls address t, extended and dual address t+1. Every poll first
+// discards unread input: one reply that arrives after its time-out would otherwise be read as
+// the answer to the next poll, and the next, and every poll after it would fail.
 int PollTarget(ByteChannel& line, LinkMode mode, int t, TrainerSample& out);
 int PollBasic(ByteChannel& line, int t, TrainerSample& out);
 int PollExtended(ByteChannel& line, int t, TrainerSample& out);

@@ -108,8 +108,8 @@ void ReaderLoop() {
     bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
     if (!portOpen) g_messagesAllowed = false;
     for (int t = 0; t < kTargetCount; ++t) g_skipInterval[t] = g_skipCounter[t] = 0;
+    g_readerRunning = true;  // before the event: whoever waited for it sees a running reader
     g_startedEvent.Set();
-    g_readerRunning = true;
     while (portOpen && !g_stopEvent.IsSet()) {
         PollTargets();
         WriteQueuedCommands();

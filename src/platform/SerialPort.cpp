@@ -49,7 +49,7 @@ bool SerialPort::Open(const std::string& device) {
         ::close(fd);
         return false;
     }
-    tcflush(fd, TCIOFLUSH);
+    tcflush(fd, TCIFLUSH);
     fd_ = fd;
     device_ = device;
     return true;

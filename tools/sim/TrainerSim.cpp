@@ -43,14 +43,15 @@ bool ParseFaults(const std::string& spec, FaultRates& out, std::string* error) {
                         : name == "silence" ? &out.silence
                         : name == "garbage" ? &out.garbage
                         : name == "short"   ? &out.shortReply
+                        : name == "late"    ? &out.late
                                             : nullptr;
         if (eq == std::string::npos || !field || !ParseRate(item.substr(eq + 1), rate)) {
-            if (error) *error = "неверная неисправность: " + item + " (checksum|sender|silence|garbage|short=ДОЛЯ 0..1)";
+            if (error) *error = "неверная неисправность: " + item + " (checksum|sender|silence|garbage|short|late=ДОЛЯ 0..1)";
             return false;
         }
         *field = rate;
     }
-    if (out.checksum + out.sender + out.silence + out.garbage + out.shortReply > 1.0) {
+    if (out.checksum + out.sender + out.silence + out.garbage + out.shortReply + out.late > 1.0) {
         if (error) *error = "сумма долей неисправностей больше 1";
         return false;
     }
@@ -189,14 +190,15 @@ void TrainerSim::HandleByte(uint8_t b, Clock::time_point arrived) {
     Log(MsSinceStart(arrived), "rx", &b, 1, event);
     if (reply.empty()) return;
     std::string note;
-    if (!ApplyFault(reply, note)) {
+    auto due = arrived + std::chrono::milliseconds(delayNextMs_.exchange(0));
+    if (!ApplyFault(reply, note, due)) {
         Log(MsSinceStart(Clock::now()), "--", nullptr, 0, "no reply (fault: silence)");
         return;
     }
-    if (config_.pace) {
-        // The request and the reply share the wire: the reply is complete this long after the
-        // request's first byte went out.
-        const auto due = arrived + kByteTime * long(requestLength + reply.size());
+    // With pacing the request and the reply share the wire: the reply is complete this long
+    // after the request's first byte went out.
+    if (config_.pace) due += kByteTime * long(requestLength + reply.size());
+    if (due > arrived) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
         const timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
@@ -212,7 +214,7 @@ void TrainerSim::HandleByte(uint8_t b, Clock::time_point arrived) {
     Log(MsSinceStart(Clock::now()), "tx", reply.data(), reply.size(), note);
 }
 
-bool TrainerSim::ApplyFault(std::vector<uint8_t>& reply, std::string& note) {
+bool TrainerSim::ApplyFault(std::vector<uint8_t>& reply, std::string& note, Clock::time_point& due) {
     const FaultRates& f = config_.faults;
     double r = std::uniform_real_distribution<double>(0, 1)(random_);
     auto hit = [&r](double rate) {
@@ -237,6 +239,9 @@ bool TrainerSim::ApplyFault(std::vector<uint8_t>& reply, std::string& note) {
     } else if (hit(f.shortReply)) {
         reply.resize(1 + random_() % 8);
         note = "fault: short";
+    } else if (hit(f.late)) {
+        due += std::chrono::milliseconds(40);
+        note = "fault: late";
     }
     return true;
 }

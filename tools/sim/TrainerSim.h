@@ -19,11 +19,13 @@
 namespace qorw::sim {
 
 // Rates (0..1) per reply: a wrong checksum, the address itself as sender, no reply, nine
-// garbage bytes with a wrong checksum, a reply cut short.
+// garbage bytes with a wrong checksum, a reply cut short, a reply 40 ms late (after the
+// console's time-out).
 struct FaultRates {
-    double checksum = 0, sender = 0, silence = 0, garbage = 0, shortReply = 0;
+    double checksum = 0, sender = 0, silence = 0, garbage = 0, shortReply = 0, late = 0;
 };
-// "checksum=0.05,sender=0.02,silence=0.1,garbage=0.01,short=0.01"; false with a message.
+// "checksum=0.05,sender=0.02,silence=0.1,garbage=0.01,short=0.01,late=0.01"; false with a
+// message.
 bool ParseFaults(const std::string& spec, FaultRates& out, std::string* error);
 // "1,3,5" into the connected targets; false with a message.
 bool ParseTargets(const std::string& list, std::array<bool, 5>& out, std::string* error);
@@ -64,11 +66,13 @@ public:
     std::vector<uint8_t> Received() const;
     void ClearReceived();
     uint64_t Replies() const { return replies_; }
+    // The next reply goes out this much later than it would.
+    void DelayNextReply(int ms) { delayNextMs_ = ms; }
 
 private:
     void Loop();
     void HandleByte(uint8_t b, std::chrono::steady_clock::time_point arrived);
-    bool ApplyFault(std::vector<uint8_t>& reply, std::string& note);
+    bool ApplyFault(std::vector<uint8_t>& reply, std::string& note, std::chrono::steady_clock::time_point& due);
     void Log(double ms, const char* dir, const uint8_t* bytes, size_t n, const std::string& note);
     double MsSinceStart(std::chrono::steady_clock::time_point t) const;
 
@@ -81,6 +85,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> replies_{0};
+    std::atomic<int> delayNextMs_{0};
     int fd_ = -1;       // the line the console talks on (pty master or device)
     int slaveFd_ = -1;  // held open so the master never sees a hang-up between console sessions
     std::string slavePath_, linkPath_;

@@ -25,6 +25,7 @@ void TrainerUnit::RaiseShot(int target, int channel) { shotPending_[index(target
 bool TrainerUnit::ShotPending(int target, int channel) const { return shotPending_[index(target)][channel - 1]; }
 void TrainerUnit::SetSilent(int target, bool silent) { silent_[index(target)] = silent; }
 void TrainerUnit::SetChannel2Silent(int target, bool silent) { channel2Silent_[index(target)] = silent; }
+void TrainerUnit::StopChannel2After(int target, int answers) { channel2AnswersLeft_[index(target)] = answers; }
 
 std::vector<uint8_t> TrainerUnit::MakeFrame(uint8_t header, uint8_t free, Reading r) {
     std::vector<uint8_t> f = {header,
@@ -63,7 +64,9 @@ std::vector<uint8_t> TrainerUnit::Channel2Byte(int address, uint8_t b, std::stri
     if (!target || silent_[index(target)]) return {};
     if (b == 0x02) {
         if (event) *event = "poll " + TargetName(target) + "/2";
-        if (channel2Silent_[index(target)]) return {};
+        int& left = channel2AnswersLeft_[index(target)];
+        if (channel2Silent_[index(target)] || left == 0) return {};
+        if (left > 0) --left;
         lastRequestLength_ = 2;
         return PollReply(target, 2);
     }

@@ -38,6 +38,8 @@ public:
     // A silent target answers nothing; a channel-2-silent one ignores only the channel-2 poll.
     void SetSilent(int target, bool silent);
     void SetChannel2Silent(int target, bool silent);
+    // The target answers this many more channel-2 polls, then ignores them.
+    void StopChannel2After(int target, int answers);
 
     int Polls(int target) const { return polls_[index(target)]; }
     int Acks(int target, int channel) const { return acks_[index(target)][channel - 1]; }
@@ -63,6 +65,7 @@ private:
     std::array<std::array<Reading, 2>, 5> readings_{};
     std::array<std::array<bool, 2>, 5> shotPending_{};
     std::array<bool, 5> silent_{}, channel2Silent_{}, lit_{};
+    std::array<int, 5> channel2AnswersLeft_ = {-1, -1, -1, -1, -1};  // -1: no limit
     std::array<int, 5> polls_{}, lightSwitches_{}, pulses_{};
     std::array<std::array<int, 2>, 5> acks_{};
     int pendingChannel2Address_ = -1;  // after 0xD0+a the next byte says what is meant

@@ -27,7 +27,7 @@ const char kUsage[] =
     "  --kind     basic: блок на адресах 0..4; extended: один канал на мишень; dual: два канала\n"
     "  --pace     задерживать ответы на время их передачи при 57600 бод\n"
     "  --script   строки \"ВРЕМЯ_МС МИШЕНЬ КАНАЛ X Y УРОВЕНЬ [shot]\" вместо стрелков\n"
-    "  --faults   checksum=0.05,sender=0.02,silence=0.1,garbage=0.01,short=0.01\n"
+    "  --faults   checksum=0.05,sender=0.02,silence=0.1,garbage=0.01,short=0.01,late=0.01\n"
     "  --log      записывать каждый принятый байт и каждый ответ с меткой времени в мс\n";
 
 int Usage(const std::string& message) {
