@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -161,6 +162,7 @@ double TrainerSim::MsSinceStart(Clock::time_point t) const {
 }
 
 void TrainerSim::Loop() {
+    prctl(PR_SET_TIMERSLACK, 1UL);  // paced replies should leave on time, not up to 50 us late
     uint8_t buf[64];
     while (!stop_) {
         pollfd p{fd_, POLLIN, 0};
