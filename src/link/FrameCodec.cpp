@@ -1,5 +1,7 @@
 #include "link/FrameCodec.h"
 
+#include <initializer_list>
+
 namespace qorw {
 
 uint8_t FrameChecksum(const uint8_t* frame) {
@@ -55,15 +57,21 @@ void WriteAck(ByteChannel& line, uint8_t address, uint8_t which) {
     line.Write(ack, 2);  // a lost acknowledgement only makes the unit report the shot again
 }
 
+// Writes the request one byte at a time and reads the 9-byte reply into f.
+int Exchange(ByteChannel& line, std::initializer_list<uint8_t> request, uint8_t* f) {
+    for (uint8_t b : request)
+        if (!line.WriteByte(b)) return kPollNotWritten;
+    return line.Read(f, kFrameSize) < kFrameSize ? kPollNoReply : kPollOk;
+}
+
 }  // namespace
 
 int PollBasic(ByteChannel& line, int t, TrainerSample& out) {
     out = TrainerSample{};
     const uint8_t address = uint8_t(t);
     line.Purge();  // a reply that came after its time-out must not pass for this one
-    if (!line.WriteByte(kPollCode + address)) return kPollNotWritten;
     Frame f;
-    if (line.Read(f, kFrameSize) < kFrameSize) return kPollNoReply;
+    if (int code = Exchange(line, {uint8_t(kPollCode + address)}, f)) return code;
     if ((f[0] & kSenderMask) != address + 1) return kPollWrongSender;
     if (!ChecksumOk(f)) return kPollChecksum;
     const int shot = (f[0] & kBasicShotBit) ? 1 : 0;
@@ -77,9 +85,8 @@ int PollExtended(ByteChannel& line, int t, TrainerSample& out) {
     out = TrainerSample{};
     const uint8_t address = uint8_t(t + 1);
     line.Purge();
-    if (!line.WriteByte(kPollCode + address)) return kPollNotWritten;
     Frame f;
-    if (line.Read(f, kFrameSize) < kFrameSize) return kPollNoReply;
+    if (int code = Exchange(line, {uint8_t(kPollCode + address)}, f)) return code;
     if ((f[0] & kSenderMask) != address + 1 || !(f[0] & kExtendedHeaderBit)) return kPollWrongSender;
     if (!ChecksumOk(f)) return kPollChecksum;
     const int shot = (f[0] & kExtendedShotBit) ? 1 : 0;
@@ -96,12 +103,10 @@ int PollDual(ByteChannel& line, int t, TrainerSample& out) {
     const uint8_t address = uint8_t(t + 1);
     line.Purge();
     for (int channel = 1; channel <= 2; ++channel) {
-        const bool sent = channel == 1
-                              ? line.WriteByte(kPollCode + address)
-                              : line.WriteByte(kChannel2Code + address) && line.WriteByte(kChannel2Poll);
-        if (!sent) return kPollNotWritten;
         Frame f;
-        if (line.Read(f, kFrameSize) < kFrameSize) return kPollNoReply;
+        const int code = channel == 1 ? Exchange(line, {uint8_t(kPollCode + address)}, f)
+                                      : Exchange(line, {uint8_t(kChannel2Code + address), kChannel2Poll}, f);
+        if (code) return code;
         // Both channels answer from the same address; only the checksum guards the frame.
         if (!ChecksumOk(f)) return kPollChecksum;
         const int shot = (f[0] & kExtendedShotBit) ? 1 : 0;

@@ -31,9 +31,9 @@ bool ParseRate(const std::string& text, double& out) {
 
 }  // namespace
 
-bool ParseFaults(const std::string& spec, FaultRates& out, std::string* error) {
+bool ParseFaults(const std::string& list, FaultRates& out, std::string* error) {
     out = FaultRates{};
-    std::istringstream in(spec);
+    std::istringstream in(list);
     std::string item;
     while (std::getline(in, item, ',')) {
         const size_t eq = item.find('=');

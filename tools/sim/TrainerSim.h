@@ -26,7 +26,7 @@ struct FaultRates {
 };
 // "checksum=0.05,sender=0.02,silence=0.1,garbage=0.01,short=0.01,late=0.01"; false with a
 // message.
-bool ParseFaults(const std::string& spec, FaultRates& out, std::string* error);
+bool ParseFaults(const std::string& list, FaultRates& out, std::string* error);
 // "1,3,5" into the connected targets; false with a message.
 bool ParseTargets(const std::string& list, std::array<bool, 5>& out, std::string* error);
 
