@@ -270,6 +270,21 @@ TEST(Reader, OneLateReplyDoesNotLeaveEveryLaterReadOneReplyBehind) {
     EXPECT_TRUE(WaitFor([&] { return (taken += takeAll()) >= 100; }));
 }
 
+TEST(Reader, APortThatCannotBeOpenedGivesOneMessageAndNoSamples) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    g_linkState[0] = kLinkBasic;
+    g_pollEnabled[0] = true;
+    g_settings.SerialPort = 5;  // mapped to nothing
+    StartReader();
+    ASSERT_TRUE(WaitFor([] { return !g_readerRunning; })) << "the reader ends at once";
+    EXPECT_EQ(StopReader(), 0);
+    EXPECT_FALSE(SendSwitchingByte(0x90)) << "nowhere to write it";
+    const auto shown = link.messages.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Тренажер не найден!");
+    EXPECT_EQ(QueuedSamples(0), 0);
+}
+
 TEST(Reader, ADeviceThatGoesAwayFailsReadsButTheReaderGoesOnAndStops) {
     SimLink link(UnitConfig(UnitKind::basic, "1,2"));
     StartPolling(LinkMode::basic);
