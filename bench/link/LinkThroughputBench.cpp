@@ -1,0 +1,104 @@
+// Link throughput against `qorw-sim --pace`, a unit that answers at the wire's speed: samples a
+// second through the reader and the consumer, the ratio to what 57600 baud can carry (a poll
+// and its reply are 10 bytes: 576 a second for all targets together), and the reader thread's
+// CPU time per second.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/ProgramFolder.h"
+#include "config/Settings.h"
+#include "link/LinkSetup.h"
+#include "link/LinkState.h"
+#include "link/Reader.h"
+#include "link/Sampling.h"
+#include "platform/Ticks.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace qorw;
+
+constexpr double kWirePollsPerSecond = 57600.0 / 10 / 10;
+constexpr uint32_t kRunMs = 4000;
+
+pid_t StartSimulator(const std::string& link, const std::string& kind, int targets) {
+    std::string list;
+    for (int t = 1; t <= targets; ++t) list += (t > 1 ? "," : "") + std::to_string(t);
+    const std::string exe = std::string(QORW_BIN_DIR) + "/qorw-sim";
+    std::vector<std::string> args = {exe, "--link", link, "--pace", "--kind", kind, "--targets", list};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    struct stat st{};
+    for (int i = 0; i < 3000 && ::stat(link.c_str(), &st) != 0; ++i) SleepMs(1);
+    return pid;
+}
+
+void LinkThroughput(benchmark::State& state) {
+    const int targets = int(state.range(0));
+    const bool extended = state.range(1) != 0;
+    std::string folder = (std::filesystem::temp_directory_path() / "qorw-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    SetProgramFolder(folder + "/");
+    std::filesystem::create_directories(folder + "/Ports");
+    const pid_t sim = StartSimulator(folder + "/Ports/COM3", extended ? "extended" : "basic", targets);
+    SetDefaultSettings(g_settings);
+    g_settings.SerialPort = 3;
+    g_settings.RoundGun = 1;
+    if (DetectTargets() != 0) state.SkipWithError("the simulator did not answer");
+    for (int t = 0; t < kTargetCount; ++t) g_pollEnabled[t] = g_linkState[t] >= kLinkBasic;
+    g_linkMode = extended ? LinkMode::extended : LinkMode::basic;
+
+    uint64_t samples = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        StartReader();
+        const uint32_t start = SteadyTicks();
+        TrainerSample s;
+        while (SteadyTicks() - start < kRunMs) {
+            for (int t = 0; t < kTargetCount; ++t)
+                while (TakeSampleAllChannels(t, s) == kTakeOk) ++samples;
+            SleepMs(1);
+        }
+        seconds = (SteadyTicks() - start) / 1000.0;
+        StopReader();
+    }
+    const ReaderFigures f = ReaderStatistics();
+    state.counters["samples_per_s"] = samples / seconds;
+    state.counters["wire_ratio"] = samples / seconds / kWirePollsPerSecond;
+    state.counters["failed_polls"] = double(f.failedPolls);
+    state.counters["reader_cpu_ms_per_s"] = f.cpuMicroseconds / 1000.0 / seconds;
+    kill(sim, SIGTERM);
+    waitpid(sim, nullptr, 0);
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(LinkThroughput)
+    ->ArgsProduct({{1, 5}, {0, 1}})
+    ->ArgNames({"targets", "extended"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,91 @@
+#include "link/LinkPort.h"
+
+#include <sys/stat.h>
+
+#include "config/ProgramFolder.h"
+#include "link/LinkState.h"
+#include "link/LinkTexts.h"
+#include "platform/MessageSink.h"
+#include "platform/SerialPort.h"
+
+namespace qorw {
+
+namespace {
+
+SerialPort g_port;
+constexpr int kWriteAttempts = 3;
+
+int ReadTimeoutMs(size_t bytes) { return int(bytes) + 20; }
+int WriteTimeoutMs(size_t bytes) { return int(bytes) + 1; }
+
+class PortByteChannel : public ByteChannel {
+public:
+    bool Write(const uint8_t* bytes, size_t size) override { return WriteBytes(bytes, size); }
+    size_t Read(uint8_t* bytes, size_t size) override { return ReadBytes(bytes, size); }
+    void Purge() override { PurgePort(); }
+};
+
+}  // namespace
+
+std::string ComPortName(int number) { return "COM" + std::to_string(number); }
+
+std::string ComDevicePath(int number) {
+    const std::string entry = ResolveCaseInsensitive(ProgramFolder(), "Ports/" + ComPortName(number));
+    struct stat st{};
+    if (::lstat(entry.c_str(), &st) == 0) return DeviceOfMapEntry(entry);
+    return DefaultComDevice(number);
+}
+
+std::vector<int> EnumeratePorts() {
+    std::vector<int> found;
+    for (int n = 0; n < kMaxComPorts; ++n)
+        if (CharDeviceExists(ComDevicePath(n))) found.push_back(n);
+    return found;
+}
+
+std::recursive_mutex& PortLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+int OpenPort(int number, bool mayShowMessage) {
+    std::lock_guard lock(PortLock());
+    g_port.Close();
+    const std::string device = number >= 0 && number < kMaxComPorts ? ComDevicePath(number) : "";
+    if (!device.empty() && g_port.Open(device)) return 0;
+    if (mayShowMessage && g_messagesAllowed.exchange(false)) {
+        const std::string name = device.empty() ? ComPortName(number) : ComPortName(number) + " (" + device + ")";
+        ShowMessage(FormatCannotOpenPort(name), kCaptionTrainerNotFound, MsgIcon::Error);
+    }
+    return 1;
+}
+
+void ClosePort() {
+    std::lock_guard lock(PortLock());
+    g_port.Close();
+}
+
+bool PortIsOpen() {
+    std::lock_guard lock(PortLock());
+    return g_port.IsOpen();
+}
+
+bool WriteBytes(const uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    for (int attempt = 0; attempt < kWriteAttempts && done < size; ++attempt)
+        done += g_port.Write(bytes + done, size - done, WriteTimeoutMs(size - done));
+    return done == size;
+}
+
+bool WriteByte(uint8_t b) { return WriteBytes(&b, 1); }
+
+size_t ReadBytes(uint8_t* bytes, size_t size) { return g_port.Read(bytes, size, ReadTimeoutMs(size)); }
+
+void PurgePort() { g_port.Purge(); }
+
+ByteChannel& PortChannel() {
+    static PortByteChannel channel;
+    return channel;
+}
+
+}  // namespace qorw

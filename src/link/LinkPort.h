@@ -1,0 +1,44 @@
+#pragma once
+// The one serial port of the program and the COM port numbers that name it.
+//
+// Numbers are 0..63 and shown as "COM%d". COMn is the device named by the entry "Ports/COMn" of
+// the program folder when that entry exists (a symbolic link to the device, or a file whose
+// first line is the device path); otherwise the fixed table of DefaultComDevice.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/FrameCodec.h"
+
+namespace qorw {
+
+constexpr int kMaxComPorts = 64;
+
+std::string ComPortName(int number);      // "COM3"
+std::string ComDevicePath(int number);    // "/dev/ttyUSB0", "" when nothing is mapped
+// The numbers 0..63 whose device exists, in increasing order.
+std::vector<int> EnumeratePorts();
+
+// Opens COM<number>, closing an open port first. On failure, when mayShowMessage and messages
+// are allowed, shows "Невозможно открыть порт ..." once and clears the messages-allowed flag.
+// Returns 0 when open, 1 on failure.
+int OpenPort(int number, bool mayShowMessage);
+// Discards unread input and closes the port; nothing when it is closed.
+void ClosePort();
+bool PortIsOpen();
+// Up to three write attempts; true when every byte went out.
+bool WriteBytes(const uint8_t* bytes, size_t size);
+bool WriteByte(uint8_t b);
+// Reads up to size bytes within 1 ms per byte plus 20 ms; the count read.
+size_t ReadBytes(uint8_t* bytes, size_t size);
+void PurgePort();
+
+// The port as the polls see it.
+ByteChannel& PortChannel();
+
+// Held around opening and closing the port and around a switching byte written outside the
+// reader thread, so the two never meet on the port.
+std::recursive_mutex& PortLock();
+
+}  // namespace qorw

@@ -1,0 +1,52 @@
+#include "link/LinkTexts.h"
+
+#include <cstdio>
+
+#include "link/LinkState.h"
+
+namespace qorw {
+
+const char* const kCaptionTrainerNotFound = "Тренажер не найден!";
+const char* const kCaptionError = "Ошибка";
+const char* const kCaptionTransferError = "Ошибка передачи данных!";
+
+const char* const kLinkCheckNoDataText =
+    "Не поступают данные с мишеней.\n\n Проверьте, включен ли блок обработки сигнала и правильно ли "
+    "присоединены кабели к мишеням.";
+
+const char* const kSearchingText = "Поиск тренажера...";
+
+const char* const kTrainerNotFoundText =
+    "Тренажер не найден!\n\n1) Проверьте подключение к компьютеру.\n2) Правильно ли подсоединены кабели к "
+    "блоку обработки сигналов. \n3) Проверьте корректность установки порта в настройках программы";
+
+const char* const kNoTargetDataText =
+    "Не поступают данные с мишеней.\n\n Проверьте: \n1) Включен ли блок обработки сигналов.\n2) Правильно "
+    "ли подсоединены кабели к блоку обработки сигналов.\n3) Правильно ли присоединены кабели к мишеням.";
+
+std::string FormatCannotOpenPort(const std::string& deviceName) { return "Невозможно открыть порт " + deviceName; }
+
+std::string FormatFoundOn(const std::string& portName) { return "Поиск тренажера... Найден на " + portName; }
+
+std::string FormatSearchingTargets(const std::string& portName) { return "Порт " + portName + ". Поиск мишеней..."; }
+
+const char* LinkStateMark(int state) {
+    switch (state) {
+        case kLinkBasic: return " O";
+        case kLinkExtendedOne: return " S";
+        case kLinkExtendedTwo: return " D";
+        default: return " _";
+    }
+}
+
+std::string DetectionStatusText() {
+    int live = 0;
+    for (int t = 0; t < kTargetCount; ++t) live += g_linkState[t] > 0 ? 1 : 0;
+    char head[64];
+    std::snprintf(head, sizeof head, "Найдено мишеней: %i. Статус:", live);
+    std::string text = head;
+    for (int t = 0; t < kTargetCount; ++t) text += LinkStateMark(g_linkState[t]);
+    return text;
+}
+
+}  // namespace qorw

@@ -1,0 +1,27 @@
+#pragma once
+// What the link tells the user, in one place.
+#include <string>
+
+namespace qorw {
+
+extern const char* const kCaptionTrainerNotFound;  // "Тренажер не найден!"
+extern const char* const kCaptionError;            // "Ошибка"
+extern const char* const kCaptionTransferError;    // "Ошибка передачи данных!"
+
+std::string FormatCannotOpenPort(const std::string& deviceName);
+// The link check's message when no target answers.
+extern const char* const kLinkCheckNoDataText;
+
+// Start-up progress and messages of the search and the detection.
+extern const char* const kSearchingText;  // "Поиск тренажера..."
+std::string FormatFoundOn(const std::string& portName);
+std::string FormatSearchingTargets(const std::string& portName);
+extern const char* const kTrainerNotFoundText;
+extern const char* const kNoTargetDataText;
+// "Найдено мишеней: %i. Статус:" with the count of live targets and one mark per target
+// (" O", " S", " D" for states 1, 2, 3, " _" otherwise), from the current link states.
+std::string DetectionStatusText();
+// The mark of one link state.
+const char* LinkStateMark(int state);
+
+}  // namespace qorw

@@ -1,0 +1,214 @@
+#include "link/Reader.h"
+
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "config/Settings.h"
+#include "link/LinkPort.h"
+#include "link/LinkSetup.h"
+#include "link/LinkState.h"
+#include "platform/Event.h"
+#include "platform/Ticks.h"
+
+namespace qorw {
+
+namespace {
+
+constexpr uint32_t kStartWaitMs = 300;
+constexpr uint32_t kStopWaitMs = 500;
+constexpr int kCommandPauseMs = 6;
+constexpr int kPassPauseMs = 1;
+constexpr int kBacklogHigh = 5;  // above: thin the polls; below: poll more often again
+
+std::thread g_thread;
+ManualResetEvent g_startedEvent;
+ManualResetEvent g_stopEvent;
+ManualResetEvent g_endedEvent;
+
+std::atomic<uint64_t> g_passes{0}, g_samples{0}, g_failedPolls{0}, g_commandBytes{0}, g_cpuMicroseconds{0};
+
+uint64_t ThreadCpuMicroseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+}
+
+// Puts a polled sample at the front of the queue of t. In basic mode a shot reply keeps the
+// coordinates and level of the last reading: the unit's shot frame does not carry the aim.
+void QueueSample(int t, const TrainerSample& polled, LinkMode mode) {
+    std::lock_guard lock(g_queueLock);
+    TrainerSample* q = g_sampleQueue[t];
+    const int count = g_queueCount[t];
+    for (int i = count; i > 0; --i) q[i] = q[i - 1];  // position count falls out when full
+    TrainerSample& front = q[0];  // still the previous newest reading
+    if (mode == LinkMode::basic) {
+        if (!polled.shot[0]) {
+            front.x[0] = polled.x[0];
+            front.y[0] = polled.y[0];
+            front.level[0] = polled.level[0];
+        }
+        front.shot[0] = polled.shot[0];
+        front.valid = polled.valid;
+    } else {
+        front = polled;
+        if (mode == LinkMode::extended) ClearSlot(front, 2);
+        front.valid = kValidExtended;
+    }
+    if (count < kQueueMaxWaiting) g_queueCount[t] = count + 1;
+}
+
+// A consumer that falls behind gets its target polled less often, so the line serves the
+// others; the interval grows fast and shrinks slowly.
+bool SkipThisPass(int t) {
+    const int waiting = QueuedSamples(t);
+    if (waiting > kBacklogHigh && g_skipInterval[t] < kMaxSkipInterval) g_skipInterval[t] += 2;
+    if (waiting < kBacklogHigh && g_skipInterval[t] > 0) g_skipInterval[t] -= 1;
+    if (g_skipCounter[t] < g_skipInterval[t]) {
+        ++g_skipCounter[t];
+        return true;
+    }
+    g_skipCounter[t] = 0;
+    return false;
+}
+
+void PollTargets() {
+    for (int t = 0; t < kTargetCount; ++t) {
+        if (g_linkState[t] < kLinkBasic || SkipThisPass(t) || !g_pollEnabled[t]) continue;
+        const LinkMode mode = g_linkMode;
+        TrainerSample s;
+        if (PollTarget(PortChannel(), mode, t, s) != kPollOk) {
+            ++g_failedPolls;
+            continue;  // a bad or missing reply is dropped whole
+        }
+        QueueSample(t, s, mode);
+        ++g_samples;
+    }
+}
+
+void WriteQueuedCommands() {
+    for (;;) {
+        uint8_t b;
+        {
+            std::lock_guard lock(g_queueLock);
+            if (g_commandCount == 0) return;
+            b = g_commandQueue[0];
+            std::copy(g_commandQueue + 1, g_commandQueue + kCommandQueueCapacity, g_commandQueue);
+            --g_commandCount;
+        }
+        WriteByte(b);
+        ++g_commandBytes;
+        SleepMs(kCommandPauseMs);  // the unit needs time to switch before the next command
+    }
+}
+
+void ReaderLoop() {
+    // The 1 ms pause of a pass should last 1 ms: the default slack lets the kernel add 50 us to
+    // every sleep and wake-up of this thread.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    const uint64_t cpuStart = ThreadCpuMicroseconds();
+    bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
+    if (!portOpen) g_messagesAllowed = false;
+    for (int t = 0; t < kTargetCount; ++t) g_skipInterval[t] = g_skipCounter[t] = 0;
+    g_readerRunning = true;  // before the event: whoever waited for it sees a running reader
+    g_startedEvent.Set();
+    while (portOpen && !g_stopEvent.IsSet()) {
+        PollTargets();
+        WriteQueuedCommands();
+        ++g_passes;
+        if ((g_passes & 0xFF) == 0) g_cpuMicroseconds = ThreadCpuMicroseconds() - cpuStart;
+        SleepMs(kPassPauseMs);
+    }
+    g_startedEvent.Reset();
+    {
+        // Under the queue lock, so a switching byte is either queued before this or written
+        // directly after it.
+        std::lock_guard lock(g_queueLock);
+        g_readerRunning = false;
+    }
+    ClosePort();
+    g_cpuMicroseconds = ThreadCpuMicroseconds() - cpuStart;
+    g_endedEvent.Set();
+}
+
+}  // namespace
+
+void StartReader() {
+    if (g_thread.joinable()) StopReader();
+    CheckLink();
+    g_stopEvent.Reset();
+    g_startedEvent.Reset();
+    g_endedEvent.Reset();
+    g_passes = g_samples = g_failedPolls = g_commandBytes = g_cpuMicroseconds = 0;
+    g_thread = std::thread(ReaderLoop);
+    g_startedEvent.Wait(kStartWaitMs);
+    g_readerStarted = true;
+}
+
+int StopReader() {
+    g_readerStarted = false;
+    if (!g_thread.joinable()) return 0;
+    g_stopEvent.Set();
+    // A pass lasts at most a few time-outs; a thread is never killed, so a late one is waited for.
+    const bool inTime = g_endedEvent.Wait(kStopWaitMs);
+    g_thread.join();
+    return inTime ? 0 : 1;
+}
+
+void EnableTargetsForExercise(const int targetTypes[5], int typeCount) {
+    for (int t = 0; t < kTargetCount; ++t) g_pollEnabled[t] = targetTypes[t] > 0 && targetTypes[t] < typeCount;
+}
+
+void EnableOneTarget(int t) {
+    for (int i = 0; i < kTargetCount; ++i) g_pollEnabled[i] = i == t;
+}
+
+LinkMode ChooseLinkMode(bool bothShooters) {
+    for (int t = 0; t < kTargetCount; ++t) {
+        if (g_linkState[t] == kLinkBasic) return LinkMode::basic;
+        if (g_linkState[t] == kLinkExtendedOne) return LinkMode::extended;
+        if (g_linkState[t] == kLinkExtendedTwo) return bothShooters ? LinkMode::dual : LinkMode::extended;
+    }
+    return LinkMode::basic;
+}
+
+bool SendSwitchingByte(uint8_t b) {
+    {
+        std::lock_guard lock(g_queueLock);
+        if (g_readerRunning) {
+            g_commandQueue[g_commandCount] = b;
+            if (g_commandCount < kCommandQueueMaxCount) {
+                ++g_commandCount;
+                return true;
+            }
+            return false;  // full: the byte stands beyond the count and is never written
+        }
+    }
+    std::lock_guard lock(PortLock());
+    if (PortIsOpen()) return WriteByte(b);
+    if (OpenPort(g_settings.SerialPort, true) != 0) return false;
+    const bool written = WriteByte(b);
+    ClosePort();
+    return written;
+}
+
+bool SendSwitchingCommand(SwitchCommand command, int t) {
+    const SwitchBytes bytes = SwitchingBytes(command, t, t >= 0 && t < kTargetCount ? g_linkState[t] : 0);
+    if (bytes.times == 0) return false;
+    if (command == SwitchCommand::LightOn) g_litWord[t].fetch_or(kLitOn);
+    if (command == SwitchCommand::LightOff) g_litWord[t].fetch_and(~kLitOn);
+    bool ok = true;
+    for (int i = 0; i < bytes.times; ++i) {
+        if (i > 0) SleepMs(kSwitchRepeatGapMs);
+        ok = SendSwitchingByte(bytes.byte) && ok;
+    }
+    return ok;
+}
+
+ReaderFigures ReaderStatistics() {
+    return ReaderFigures{g_passes, g_samples, g_failedPolls, g_commandBytes, g_cpuMicroseconds};
+}
+
+}  // namespace qorw

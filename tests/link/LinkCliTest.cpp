@@ -1,0 +1,86 @@
+// qorw-cli ports, find, detect and monitor against a simulated unit, run as a technician runs
+// them.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "SimLink.h"
+#include "cli/CliRun.h"
+
+namespace qorw {
+namespace {
+
+using sim::Reading;
+using sim::TrainerUnit;
+using sim::UnitKind;
+using test::RunCli;
+using test::SimLink;
+using test::UnitConfig;
+
+std::string LastLineStarting(const std::string& text, const std::string& prefix) {
+    std::string found;
+    for (size_t p = 0; (p = text.find("\n" + prefix, p)) != std::string::npos; ++p)
+        found = text.substr(p + 1, text.find('\n', p + 1) - p - 1);
+    return found;
+}
+
+TEST(LinkCli, FindsDetectsAndMonitorsATwoChannelUnit) {
+    SimLink link(UnitConfig(UnitKind::extendedTwo, "1,3"));
+    link.sim.WithUnit([](TrainerUnit& u) {
+        u.SetReading(1, 1, Reading{800, 0, 8000});
+        u.SetReading(1, 2, Reading{-1600, 800, 8000});
+        u.RaiseShot(3, 2);
+    });
+    link.home.Write("qorw.cfg", "RoundGun = 1\n");  // no averaging: the lines show the readings
+    const std::string home = " --home " + link.home.Path();
+
+    test::CliResult r = RunCli("ports" + home);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("COM1\t"), std::string::npos);
+    EXPECT_NE(r.out.find("COM3\t" + link.home.File("Ports/COM3") + "\n"), std::string::npos) << r.out;
+
+    r = RunCli("find --save" + home);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Поиск тренажера...\nПоиск тренажера... Найден на COM3\n");
+    EXPECT_NE(link.home.Read("qorw.cfg").find("SerialPort = 3\n"), std::string::npos);
+
+    r = RunCli("detect" + home);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Порт COM3. Поиск мишеней...\nНайдено мишеней: 2. Статус: D _ D _ _\n");
+
+    r = RunCli("monitor --seconds 1" + home);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(LastLineStarting(r.out, "T1 x="), "T1 x=0.1000 y=0.0000 level=8000 shot=0");
+    EXPECT_EQ(LastLineStarting(r.out, "T1/2 x="), "T1/2 x=-0.2000 y=0.1000 level=8000 shot=0");
+    EXPECT_NE(r.out.find("T3/2 x="), std::string::npos);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nT1: [1-9][0-9]* samples, [0-9]+\\.[0-9]/s, 0 shots\nT3: [1-9][0-9]* "
+                                                    "samples, [0-9]+\\.[0-9]/s, 1 shots\n$")))
+        << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);
+    EXPECT_EQ(link.sim.WithUnit([](TrainerUnit& u) { return u.Acks(3, 2); }), 1);
+
+    r = RunCli("monitor --seconds 0.3 --mode extended" + home);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("T1/2"), std::string::npos);
+}
+
+TEST(LinkCli, ReportsAMissingTrainerAndBadWords) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    link.sim.WithUnit([](TrainerUnit& u) { u.SetSilent(1, true); });
+    const std::string home = " --home " + link.home.Path();
+
+    test::CliResult r = RunCli("find" + home);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Поиск тренажера...\nТренажер не найден!\n\n1) Проверьте подключение к компьютеру.\n2) Правильно ли "
+                     "подсоединены кабели к блоку обработки сигналов. \n3) Проверьте корректность установки порта в "
+                     "настройках программы\n");
+    r = RunCli("detect --port 3" + home);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Порт COM3. Поиск мишеней...\nНе поступают данные с мишеней."), std::string::npos);
+
+    EXPECT_EQ(RunCli("monitor --mode triple" + home).status, 2);
+    EXPECT_EQ(RunCli("detect --port 64" + home).status, 2);
+    EXPECT_EQ(RunCli("ports extra" + home).status, 2);
+}
+
+}  // namespace
+}  // namespace qorw

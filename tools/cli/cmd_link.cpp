@@ -1,0 +1,146 @@
+// qorw-cli ports | find | detect | monitor: the trainer link from the command line, on the
+// console's own link code.
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "CliCommand.h"
+#include "config/Settings.h"
+#include "link/LinkPort.h"
+#include "link/LinkSetup.h"
+#include "link/LinkState.h"
+#include "link/LinkTexts.h"
+#include "link/Reader.h"
+#include "link/Sampling.h"
+#include "platform/Ticks.h"
+
+namespace qorw::cli {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) { g_interrupted = 1; }
+
+void Say(const std::string& text) {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// Reads the settings and applies "--port N"; returns 0 or the usage error's status.
+int LoadSettings(Args& args) {
+    SetDefaultSettings(g_settings);
+    ReadSettings();
+    if (auto port = TakeOption(args, "--port")) {
+        const auto n = ParseLong(*port);
+        if (!n || *n < 0 || *n >= kMaxComPorts) return UsageError("неверный номер порта: " + *port);
+        g_settings.SerialPort = int32_t(*n);
+    }
+    return 0;
+}
+
+int RunPorts(Args args) {
+    if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
+    for (int n : EnumeratePorts()) std::printf("%s\t%s\n", ComPortName(n).c_str(), ComDevicePath(n).c_str());
+    return 0;
+}
+
+int RunFind(Args args) {
+    const bool save = TakeFlag(args, "--save");
+    if (int status = LoadSettings(args)) return status;
+    if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
+    Say(kSearchingText);
+    std::string name;
+    const int found = SearchTrainer(name);
+    if (!found) {
+        Say(kTrainerNotFoundText);
+        return 1;
+    }
+    Say(FormatFoundOn(name));
+    if (save) {
+        g_settings.SerialPort = found - 1;
+        WriteSettings();
+    }
+    return 0;
+}
+
+int Detect() {
+    Say(FormatSearchingTargets(ComPortName(g_settings.SerialPort)));
+    if (DetectTargets() != 0) {
+        Say(kNoTargetDataText);
+        return 1;
+    }
+    Say(DetectionStatusText());
+    return 0;
+}
+
+int RunDetect(Args args) {
+    if (int status = LoadSettings(args)) return status;
+    if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
+    return Detect();
+}
+
+void PrintSlot(const char* name, int target, double x, double y, int level, int shot) {
+    std::printf("T%d%s x=%.4f y=%.4f level=%d shot=%d\n", target, name, x, y, level, shot);
+}
+
+int RunMonitor(Args args) {
+    if (int status = LoadSettings(args)) return status;
+    double seconds = 5;
+    if (auto s = TakeOption(args, "--seconds")) {
+        char* end = nullptr;
+        seconds = std::strtod(s->c_str(), &end);
+        if (*end || seconds <= 0) return UsageError("неверное число секунд: " + *s);
+    }
+    auto modeText = TakeOption(args, "--mode");
+    if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
+    if (modeText && *modeText != "basic" && *modeText != "extended" && *modeText != "dual")
+        return UsageError("неизвестный режим: " + *modeText + " (basic|extended|dual)");
+    if (Detect() != 0) return 1;
+
+    const LinkMode mode = !modeText               ? ChooseLinkMode(true)
+                          : *modeText == "basic"    ? LinkMode::basic
+                          : *modeText == "extended" ? LinkMode::extended
+                                                    : LinkMode::dual;
+    g_linkMode = mode;
+    for (int t = 0; t < kTargetCount; ++t) g_pollEnabled[t] = g_linkState[t] >= kLinkBasic;
+    StartReader();
+
+    std::signal(SIGINT, OnInterrupt);
+    int samples[kTargetCount] = {}, shots[kTargetCount] = {};
+    const uint32_t start = SteadyTicks();
+    while (!g_interrupted && SteadyTicks() - start < seconds * 1000) {
+        for (int t = 0; t < kTargetCount; ++t) {
+            if (!g_pollEnabled[t]) continue;
+            TrainerSample s;
+            while (TakeSampleAllChannels(t, s) == kTakeOk) {
+                ++samples[t];
+                if (mode == LinkMode::dual) {
+                    PrintSlot("", t + 1, s.x[1], s.y[1], s.level[1], s.shot[1]);
+                    PrintSlot("/2", t + 1, s.x[2], s.y[2], s.level[2], s.shot[2]);
+                    shots[t] += s.shot[1] + s.shot[2];
+                } else {
+                    PrintSlot("", t + 1, s.x[0], s.y[0], s.level[0], s.shot[0]);
+                    shots[t] += s.shot[0];
+                }
+            }
+        }
+        SleepMs(1);
+    }
+    StopReader();
+    const double elapsed = (SteadyTicks() - start) / 1000.0;
+    for (int t = 0; t < kTargetCount; ++t)
+        if (g_pollEnabled[t])
+            std::printf("T%d: %d samples, %.1f/s, %d shots\n", t + 1, samples[t], samples[t] / elapsed, shots[t]);
+    return 0;
+}
+
+const CliRegistrar ports({"ports", "ports                           COM-порты, которые есть, и их устройства", RunPorts});
+const CliRegistrar find({"find", "find [--save]                   поиск тренажера по всем портам", RunFind});
+const CliRegistrar detect({"detect", "detect [--port N]               поиск мишеней на порту SerialPort", RunDetect});
+const CliRegistrar monitor({"monitor",
+                            "monitor [--seconds S] [--mode basic|extended|dual] [--port N]   отсчеты мишеней",
+                            RunMonitor});
+
+}  // namespace
+
+}  // namespace qorw::cli
