@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "active/LitWords.h"
 #include "active/SmartTarget.h"
 #include "active/TargetSwitches.h"
 #include "config/ProgramFolder.h"
+#include "link/LinkState.h"
 #include "platform/Sound.h"
 #include "platform/Ticks.h"
 
@@ -18,6 +18,15 @@ constexpr uint32_t kFirstReturnShotMs = 20;
 constexpr uint32_t kReturnShotPeriodMs = 300;
 constexpr uint32_t kFirstRandomMs = 10;
 constexpr int kLastTarget = 4;
+
+// The lit words are shared with the shooter threads; targets without a word are left alone.
+void SetLitBits(int t, uint32_t bits) {
+    if (t >= 0 && t < kTargetCount) g_litWord[t].fetch_or(bits);
+}
+void ClearLitBits(int t, uint32_t bits) {
+    if (t >= 0 && t < kTargetCount) g_litWord[t].fetch_and(~bits);
+}
+uint32_t LitWord(int t) { return t >= 0 && t < kTargetCount ? g_litWord[t].load() : 0; }
 
 int Command(const std::string& line) {
     unsigned c;
@@ -57,7 +66,7 @@ void CSmartTarget::Start() {
     {
         std::lock_guard lock(mutex_);
         next_ = 0;
-        if (target_ >= 0 && target_ <= kLastTarget) g_litWords[target_] = 0;
+        if (target_ >= 0 && target_ <= kLastTarget) g_litWord[target_] = 0;
     }
     times_.assign(lines_.size(), 0);
     uint32_t t = 0;
@@ -97,10 +106,10 @@ void CSmartTarget::RunCommand(const std::string& line, bool& advance) {
             if (!main && t <= kLastTarget) {
                 if (command == 1) {
                     switches_.LightOn(int(t));
-                    SetLitBits(int(t), kLitBit);
+                    SetLitBits(int(t), kLitOn);
                 } else {
                     switches_.LightOff(int(t));
-                    ClearLitBits(int(t), kLitBit);
+                    ClearLitBits(int(t), kLitOn);
                 }
             }
             return;
@@ -110,7 +119,7 @@ void CSmartTarget::RunCommand(const std::string& line, bool& advance) {
             if (!main && t <= kLastTarget) {
                 returnShotsLeft_[t] = int(std::min<unsigned>(n, 1000000));
                 timers_->Start(timerBase_ + int(t), kFirstReturnShotMs);
-                SetLitBits(int(t), kFiringBit);
+                SetLitBits(int(t), kLitPulsesPending);
             }
             return;
         case 5:
@@ -164,7 +173,7 @@ void CSmartTarget::ReturnFire(int t) {
         std::lock_guard lock(mutex_);
         if (returnShotsLeft_[t] < 1) {
             timers_->Kill(timerBase_ + t);
-            ClearLitBits(t, kFiringBit);
+            ClearLitBits(t, kLitPulsesPending);
             return;
         }
         switches_.ReturnShot(t);
@@ -179,9 +188,9 @@ void CSmartTarget::RandomLighting() {
     if (!randomOn_) return;
     int last = 100;
     for (int i = 0; i <= randomMax_; ++i) {
-        if (LitWord(i) & kLitBit) {
+        if (LitWord(i) & kLitOn) {
             switches_.LightOff(i);
-            ClearLitBits(i, kLitBit);
+            ClearLitBits(i, kLitOn);
             last = i;
         }
     }
@@ -190,7 +199,7 @@ void CSmartTarget::RandomLighting() {
     do i = pick(random_);
     while (i == last);
     switches_.LightOn(i);
-    SetLitBits(i, kLitBit);
+    SetLitBits(i, kLitOn);
     timers_->Start(kRandomTimerId, uint32_t(randomPeriodS_) * 1000);
 }
 

@@ -22,6 +22,11 @@ bool PolledTimerHost::IsRunning(int id) const {
     return timers_.count(id) != 0;
 }
 
+int PolledTimerHost::RunningCount() const {
+    std::lock_guard lock(mutex_);
+    return int(timers_.size());
+}
+
 int PolledTimerHost::Poll() {
     const uint32_t now = Ticks();
     // Collect first: a handler may start or kill timers, this one included.

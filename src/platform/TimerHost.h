@@ -27,6 +27,7 @@ public:
     void Start(int id, uint32_t intervalMs) override;
     void Kill(int id) override;
     bool IsRunning(int id) const override;
+    int RunningCount() const;
     // Fires what is due now; a timer late by several intervals fires once, as window timers do.
     // Returns the number of timers fired.
     int Poll();

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "active/LitWords.h"
 #include "active/SmartTarget.h"
 #include "active/TargetSwitches.h"
+#include "link/LinkState.h"
 #include "platform/Ticks.h"
 #include "support/Recorders.h"
 #include "support/TempHome.h"
@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& o, const Switch& s) { return o << s.ms <<
 class Range : public TargetSwitches {
 public:
     Range() : use_(&clock_) {
-        for (auto& w : g_litWords) w = 0;
+        for (auto& w : g_litWord) w = 0;
     }
     void LightOn(int t) override { log.push_back({Elapsed(), t, '+'}); }
     void LightOff(int t) override { log.push_back({Elapsed(), t, '-'}); }
@@ -86,7 +86,7 @@ TEST(SmartTarget, ExampleProgrammeLightsThenHoldsOnStop) {
     // One command per poll: the delay line is taken at 2000 ms, the light at the next poll.
     EXPECT_EQ(range.log, (std::vector<Switch>{{2001, 0, '+'}, {3501, 0, '-'}}));
     EXPECT_EQ(t0->NextIndex(), 4) << "stays on the stop line";
-    EXPECT_EQ(LitWord(0), 0u);
+    EXPECT_EQ(g_litWord[0].load(), 0u);
 }
 
 TEST(SmartTarget, ReturnFireEvery300msThenTheFiringBitClears) {
@@ -102,7 +102,7 @@ TEST(SmartTarget, ReturnFireEvery300msThenTheFiringBitClears) {
     t1->Start();
     uint32_t firingClearedAt = 0;
     range.RunUntil(1500, {t1.get()}, [&] {
-        if (!firingClearedAt && range.Elapsed() > 1 && !(LitWord(1) & kFiringBit)) firingClearedAt = range.Elapsed();
+        if (!firingClearedAt && range.Elapsed() > 1 && !(g_litWord[1].load() & kLitPulsesPending)) firingClearedAt = range.Elapsed();
     });
     EXPECT_EQ(range.log, (std::vector<Switch>{{20, 1, '*'}, {320, 1, '*'}, {620, 1, '*'}}));
     EXPECT_EQ(firingClearedAt, 920u);
@@ -168,7 +168,7 @@ TEST(SmartTarget, UnknownCommandsAndFarTargetsHoldOrSkipSafely) {
     EXPECT_EQ(range.log, (std::vector<Switch>{{2, 0, '+'}})) << "target 8 and 10 skipped, the unknown 7 holds";
     EXPECT_EQ(r->NextIndex(), 3);
     EXPECT_EQ(r->Describe()[4], "  !нераспознанная команда!");
-    for (auto& w : g_litWords) EXPECT_EQ(w.load() & ~kLitBit, 0u);
+    for (auto& w : g_litWord) EXPECT_EQ(w.load() & ~kLitOn, 0u);
 }
 
 TEST(SmartTarget, LoadingSplitsLongLinesSkipsBlankOnesAndStopsAt100) {

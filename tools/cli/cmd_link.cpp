@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "CliLink.h"
 #include "config/Settings.h"
 #include "link/LinkPort.h"
 #include "link/LinkSetup.h"
@@ -21,23 +22,6 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
 
-void Say(const std::string& text) {
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
-}
-
-// Reads the settings and applies "--port N"; returns 0 or the usage error's status.
-int LoadSettings(Args& args) {
-    SetDefaultSettings(g_settings);
-    ReadSettings();
-    if (auto port = TakeOption(args, "--port")) {
-        const auto n = ParseLong(*port);
-        if (!n || *n < 0 || *n >= kMaxComPorts) return UsageError("неверный номер порта: " + *port);
-        g_settings.SerialPort = int32_t(*n);
-    }
-    return 0;
-}
-
 int RunPorts(Args args) {
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
     for (int n : EnumeratePorts()) std::printf("%s\t%s\n", ComPortName(n).c_str(), ComDevicePath(n).c_str());
@@ -46,7 +30,7 @@ int RunPorts(Args args) {
 
 int RunFind(Args args) {
     const bool save = TakeFlag(args, "--save");
-    if (int status = LoadSettings(args)) return status;
+    if (int status = LoadLinkSettings(args)) return status;
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
     Say(kSearchingText);
     std::string name;
@@ -63,18 +47,8 @@ int RunFind(Args args) {
     return 0;
 }
 
-int Detect() {
-    Say(FormatSearchingTargets(ComPortName(g_settings.SerialPort)));
-    if (DetectTargets() != 0) {
-        Say(kNoTargetDataText);
-        return 1;
-    }
-    Say(DetectionStatusText());
-    return 0;
-}
-
 int RunDetect(Args args) {
-    if (int status = LoadSettings(args)) return status;
+    if (int status = LoadLinkSettings(args)) return status;
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
     return Detect();
 }
@@ -84,7 +58,7 @@ void PrintSlot(const char* name, int target, double x, double y, int level, int 
 }
 
 int RunMonitor(Args args) {
-    if (int status = LoadSettings(args)) return status;
+    if (int status = LoadLinkSettings(args)) return status;
     double seconds = 5;
     if (auto s = TakeOption(args, "--seconds")) {
         char* end = nullptr;
