@@ -1,0 +1,89 @@
+#pragma once
+// One worker thread per target position in use during a series: takes the target's samples from
+// the link, converts them through the zeroing table, shows the aim point, detects, scores and
+// records shots, refreshes the statistics, steps the target's programme, and ends by the
+// exercise's rules or on a stop request. Run control creates, starts, stops and collects them.
+// No Qt here: the windows are reached through TargetView and StatisticView.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "config/ExerciseDescription.h"
+#include "engine/ShooterResult.h"
+#include "platform/Event.h"
+
+namespace qorw {
+
+class CSmartTarget;
+class StatisticView;
+class TargetView;
+
+class CShooterThread {
+public:
+    // Exit codes: 10 x index + one of these.
+    static constexpr int kEndedByRules = 11;
+    static constexpr int kEndedByStopRequest = 12;
+    static constexpr int kEndedByStopEvent = 13;
+
+    CShooterThread();
+    ~CShooterThread();  // stops and joins a thread still running
+    CShooterThread(const CShooterThread&) = delete;
+    CShooterThread& operator=(const CShooterThread&) = delete;
+
+    // Stores the windows (either may be null), the runner (null without active targets), a copy
+    // of the exercise and the index; clears both results; clears and shows the windows when the
+    // target type is valid; resets the events; points the runner's re-arm timers at this thread.
+    void SetUp(TargetView* targetWindow, StatisticView* statisticWindow, CSmartTarget* runner,
+               const ExerciseDescription& exercise, int targetIndex);
+
+    // Starts the thread body. It prepares (drain, link mode, programme) and then waits up to
+    // 500 ms for commonStart before it starts the exercise clock and sets its started event.
+    void Launch(const ManualResetEvent& commonStart);
+
+    // From the GUI thread: asks the thread to end and waits for it, calling pump once a
+    // millisecond (run control passes one that dispatches a pending window message), at most
+    // 1000 tries; then kills the runner's run timers and joins. Returns 1 when the thread was
+    // seen finished, the remaining tries when its done event was seen, 10 after 1000 tries, 2
+    // when it had finished already.
+    int Stop(const std::function<void()>& pump = nullptr);
+
+    bool Finished() const { return finished_.load(); }
+    int ExitCode() const { return exitCode_.load(); }
+    int TargetIndex() const { return index_; }
+
+    ManualResetEvent& DoneEvent() { return done_; }
+    ManualResetEvent& StartEvent() { return start_; }
+    ManualResetEvent& StartedEvent() { return started_; }
+    ManualResetEvent& StopEvent() { return stop_; }
+
+    // Copies of the two results (shooter 1 and 2), taken under the thread's lock. Run control
+    // reads them after Stop; the watch loop reads the shot counts while the thread runs.
+    ShooterResult Result(int shooter) const;
+    int Shots(int shooter) const;
+
+    // The runner's re-arm timer fired for channel 0 or 1 (GUI thread).
+    void Rearm(int channel);
+
+private:
+    void Run();  // the thread body; defined with the algorithm in ShooterThread.cpp
+
+    // The state below is the thread's own; see ShooterThread.cpp.
+    struct State;
+    State* s_ = nullptr;
+
+    TargetView* target_ = nullptr;
+    StatisticView* statistic_ = nullptr;
+    CSmartTarget* runner_ = nullptr;
+    ExerciseDescription exercise_;
+    int index_ = 0;
+    const ManualResetEvent* commonStart_ = nullptr;
+
+    ManualResetEvent done_, start_, started_, stop_;
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<int> exitCode_{0};
+    std::thread thread_;
+};
+
+}  // namespace qorw
