@@ -158,7 +158,7 @@ void CExercise::ShowRunPanes() {
     QString counts;
     std::array<int, 5> states{}, queued{};
     for (int i = 0; i < kTargetPositions; ++i) {
-        counts += QString::asprintf("%4d ", targetWnd_[i] ? 2 * targetWnd_[i]->TraceLength(0) : -3);
+        counts += QString::asprintf("%4d ", targetWnd_[i] ? 2 * (targetWnd_[i]->TraceLength(0) + 1) : -3);
         states[i] = g_linkState[i];
         queued[i] = QueuedSamples(i);
     }
