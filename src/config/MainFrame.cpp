@@ -60,6 +60,16 @@ QAction* CMainFrame::AddPending(QWidget* menu, const QString& text, int id) {
     return action;
 }
 
+// "Дополнительно", the same in both menus.
+void CMainFrame::AddMoreMenu(QMenuBar* bar) {
+    QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
+    AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
+    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
+    more->addSeparator();
+    connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
+            &CMainFrame::OpenSettings);
+}
+
 void CMainFrame::BuildMenu4000() {
     QMenuBar* bar = menuBar();
     bar->clear();
@@ -74,12 +84,7 @@ void CMainFrame::BuildMenu4000() {
     connect(AddCommand(exercises, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
     AddPending(bar, QStringLiteral("Архив"), kArchive);
-    QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
-    AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
-    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
-    more->addSeparator();
-    connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
-            &CMainFrame::OpenSettings);
+    AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     connect(AddPending(bar, QStringLiteral("."), kTestCycle), &QAction::triggered, this, &CMainFrame::RunTestCycle);
     exerciseMenu_ = false;
@@ -114,12 +119,7 @@ void CMainFrame::BuildMenu132() {
     AddPending(results, QStringLiteral("Печать мишени"), kPrintTarget);
     AddPending(results, QStringLiteral("Сохранить в архив"), kSaveToArchive);
     AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
-    QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
-    AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
-    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
-    more->addSeparator();
-    connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
-            &CMainFrame::OpenSettings);
+    AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,
             &CMainFrame::CloseExercise);
     exerciseMenu_ = true;

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 
 namespace qorw {
 
@@ -87,6 +88,7 @@ protected:
 private:
     void BuildMenu4000();
     void BuildMenu132();
+    void AddMoreMenu(QMenuBar* bar);
     QAction* AddCommand(QWidget* menu, const QString& text, int id);
     QAction* AddPending(QWidget* menu, const QString& text, int id);
     void LayOutPanes();

@@ -1,39 +1,24 @@
 // qorw --autopilot as an installation runs it: a program folder with its exercise and settings,
 // the simulated trainer on Ports/COM1, the console as its own process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
 
 #include "archive/CSQLiteDatabase.h"
+#include "cli/CliRun.h"
 #include "config/ProgramFolder.h"
 #include "sim/TrainerSim.h"
 #include "support/TempHome.h"
 
 using namespace qorw;
+using qorw::test::CliResult;
+using qorw::test::RunProgram;
 
 namespace {
 
-struct ConsoleRun {
-    int status = -1;
-    std::string out;
-};
-
-ConsoleRun RunConsole(const std::string& home, const std::string& args) {
-    const char* bin = std::getenv("QORW_BIN_DIR");
-    const std::string cmd = std::string(bin ? bin : ".") + "/qorw --home '" + home + "' " + args + " 2>/dev/null";
-    ConsoleRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    return r;
+CliResult RunConsole(const std::string& home, const std::string& args) {
+    return RunProgram("qorw", "--home '" + home + "' " + args);
 }
 
 void WriteInstallation(const qorw::test::TempHome& home) {
@@ -54,7 +39,7 @@ TEST(Autopilot, ShootsOneSeriesStoresEveryResultAndSavesThePicture) {
     std::string error;
     ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
 
-    const ConsoleRun run = RunConsole(home.Path(), "--autopilot");
+    const CliResult run = RunConsole(home.Path(), "--autopilot");
     trainer.Stop();
     EXPECT_EQ(run.status, 0) << run.out;
     const std::regex lines("Мишень 1: \\d+ выстр\\., сумма \\d+\\.\\d\nМишень 3: \\d+ выстр\\., сумма \\d+\\.\\d\n");
@@ -75,6 +60,6 @@ TEST(Autopilot, WithoutALiveTargetItFails) {
     qorw::test::TempHome home;
     WriteInstallation(home);
     home.Write("Ports/COM1", "/nonexistent/tty\n");
-    const ConsoleRun run = RunConsole(home.Path(), "--autopilot");
+    const CliResult run = RunConsole(home.Path(), "--autopilot");
     EXPECT_EQ(run.status, 1);
 }
