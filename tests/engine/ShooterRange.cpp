@@ -32,7 +32,7 @@ ShooterRange::~ShooterRange() {
     StopReader();
 }
 
-RangePosition& ShooterRange::Start(int t, const ExerciseDescription& exercise) {
+RangePosition& ShooterRange::Start(int t, const ExerciseDescription& exercise, const std::string& programme) {
     positions_[t] = std::make_unique<RangePosition>(exercise.TargetTypes[t]);
     RangePosition& p = *positions_[t];
     p.runner = std::make_unique<CSmartTarget>(t, kDefaultTimerBase + 5 * t, switches_, [&p](TimerHost::Handler h) {
@@ -40,6 +40,9 @@ RangePosition& ShooterRange::Start(int t, const ExerciseDescription& exercise) {
         p.timers = host.get();
         return host;
     });
+    if (!programme.empty()) {
+        EXPECT_EQ(p.runner->Load(programme), 1);
+    }
     p.thread.SetUp(&p.view, &p.statistics, p.runner.get(), exercise, t);
     p.thread.Launch(commonStart);
     EXPECT_TRUE(WaitFor([&] { return p.thread.StartedEvent().IsSet(); }));

@@ -32,9 +32,9 @@ public:
     ShooterRange(sim::UnitKind kind, const std::string& targets);
     ~ShooterRange();
 
-    // Sets up and launches the thread of target index t with its own views and runner, and
-    // waits until its loop runs.
-    RangePosition& Start(int t, const ExerciseDescription& exercise);
+    // Sets up and launches the thread of target index t with its own views and runner (with the
+    // programme file of that name when given), and waits until its loop runs.
+    RangePosition& Start(int t, const ExerciseDescription& exercise, const std::string& programme = "");
     RangePosition& At(int t) { return *positions_[t]; }
 
     // The unit's reading of target index t and channel (1 or 2); level in raw units.
