@@ -33,8 +33,8 @@ public:
 
     // Stores the windows (either may be null), the runner (null without active targets), a copy
     // of the exercise and the index; clears both results; clears and shows the windows when the
-    // target type is valid; resets the events; points the runner's re-arm timers at this thread. The windows and
-    // the runner must outlive the thread object.
+    // target type is valid; resets the events; points the runner's re-arm timers at this thread.
+    // The windows and the runner must outlive the thread object.
     void SetUp(TargetView* targetWindow, StatisticView* statisticWindow, CSmartTarget* runner,
                const ExerciseDescription& exercise, int targetIndex);
 
