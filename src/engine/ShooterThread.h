@@ -34,6 +34,7 @@ public:
     // Stores the windows (either may be null), the runner (null without active targets), a copy
     // of the exercise and the index; clears both results; clears and shows the windows when the
     // target type is valid; resets the events; points the runner's re-arm timers at this thread.
+    // The windows and the runner must outlive the thread object.
     void SetUp(TargetView* targetWindow, StatisticView* statisticWindow, CSmartTarget* runner,
                const ExerciseDescription& exercise, int targetIndex);
 
@@ -57,8 +58,9 @@ public:
     ManualResetEvent& StartedEvent() { return started_; }
     ManualResetEvent& StopEvent() { return stop_; }
 
-    // Copies of the two results (shooter 1 and 2), taken under the thread's lock. Run control
-    // reads them after Stop; the watch loop reads the shot counts while the thread runs.
+    // Copies of the two results, taken under the thread's lock: shooter 0 is channel 1 (or the
+    // only shooter), shooter 1 is channel 2. Run control reads them after Stop; the watch loop
+    // reads the shot counts while the thread runs.
     ShooterResult Result(int shooter) const;
     int Shots(int shooter) const;
 
@@ -66,10 +68,22 @@ public:
     void Rearm(int channel);
 
 private:
-    void Run();  // the thread body; defined with the algorithm in ShooterThread.cpp
-
-    // The state below is the thread's own; see ShooterThread.cpp.
     struct State;
+
+    void Run();  // the thread body
+    void Prepare();
+    int Pass();  // one pass of the loop: 0 to go on, else the end code
+    void TakeSingleChannel(uint32_t now);
+    void TakePerChannel(uint32_t now);
+    void TakeShot(int channel, double x, double y, uint32_t now, bool perChannel);
+    void RecordShot(int channel, double x, double y, bool perChannel);
+    int EndRules();
+    void Finish(int code);
+    void ShowStatistics();
+    void HideAim(int shooter);
+    void SwitchLight(bool on);
+
+    // What the thread body works with; see ShooterThreadState.h.
     State* s_ = nullptr;
 
     TargetView* target_ = nullptr;

@@ -131,7 +131,9 @@ TEST(SmartTarget, RandomLightingNeverRepeatsATargetAndStaysWithinFive) {
         std::set<int> seen;
         for (size_t i = 0; i < ons.size(); ++i) {
             EXPECT_LE(ons[i].target, highest) << name;
-            if (i) EXPECT_NE(ons[i].target, ons[i - 1].target) << name << " at " << ons[i].ms;
+            if (i) {
+                EXPECT_NE(ons[i].target, ons[i - 1].target) << name << " at " << ons[i].ms;
+            }
             seen.insert(ons[i].target);
         }
         EXPECT_EQ(int(seen.size()), highest + 1) << name << ": every target gets its turn";

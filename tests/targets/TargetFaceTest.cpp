@@ -37,7 +37,7 @@ QImage DrawFace(TargetFace& face, TargetType type, int side = 400) {
 // On the lower-right diagonal, clear of every label.
 QPoint Diagonal(const TargetFace& face, double r) { return face.ToPixel(r / std::sqrt(2.0), r / std::sqrt(2.0)); }
 
-QRgb At(const QImage& image, QPoint p) { return image.pixel(p) & 0xffffff | 0xff000000; }
+QRgb At(const QImage& image, QPoint p) { return (image.pixel(p) & 0xffffff) | 0xff000000; }
 
 // Whether a ring line of colour crosses the diagonal within a unit and a half of radius r (with
 // a pixel either side: a thin circle can step across the diagonal between two pixels).
@@ -207,7 +207,9 @@ TEST(TargetFace, ShippedPicturesAreListedAndDrawnInTheGallery) {
     QPainter p(&gallery);
     for (int t = 1; t <= types; ++t) {
         const QImage file(QString::fromStdString(PictureTargetPath(t)));
-        if (t >= kFirstPictureTarget) EXPECT_EQ(file.size(), QSize(400, 400)) << g_targetTypes[size_t(t)];
+        if (t >= kFirstPictureTarget) {
+            EXPECT_EQ(file.size(), QSize(400, 400)) << g_targetTypes[size_t(t)];
+        }
         TargetFace face;
         face.SetScaleAndOffset(1.4, cell * (t - 1) + 10, 10);
         face.Draw(p, t);

@@ -110,7 +110,9 @@ TEST_F(TargetWndFixture, TraceKeepsTheLastTraceLengthAndAtMost2000Points) {
         Aim(c.samples, c.stepMs);
         const int u = window->TraceLength(0);
         EXPECT_LE(u, 1999);
-        if (c.expectLength >= 0) EXPECT_EQ(u, c.expectLength);
+        if (c.expectLength >= 0) {
+            EXPECT_EQ(u, c.expectLength);
+        }
         if (c.stepMs > 0) {
             const uint32_t now = window->TracePointAt(0, 0).tick;
             // The length is learnt from the samples, so it may be off by the sampling step.

@@ -48,6 +48,16 @@ bool TakeFlag(Args& args, const std::string& flag) {
     return false;
 }
 
+int TakeSecondsOption(Args& args, double& seconds) {
+    std::optional<std::string> s = TakeOption(args, "--seconds");
+    if (!s) return 0;
+    char* end = nullptr;
+    const double value = std::strtod(s->c_str(), &end);
+    if (s->empty() || *end || !(value > 0)) return UsageError("неверное число секунд: " + *s);
+    seconds = value;
+    return 0;
+}
+
 std::optional<long> ParseLong(const std::string& text) {
     if (text.empty()) return std::nullopt;
     errno = 0;

@@ -29,6 +29,8 @@ int UsageError(const std::string& message);
 std::optional<std::string> TakeOption(Args& args, const std::string& flag);
 // Removes a bare "--flag" from args; true when it was there.
 bool TakeFlag(Args& args, const std::string& flag);
+// "--seconds S" (a positive number) into seconds when given; 0, or the usage error's status.
+int TakeSecondsOption(Args& args, double& seconds);
 // Whole-text integer conversion; nothing for "", "12x", out of range.
 std::optional<long> ParseLong(const std::string& text);
 

@@ -63,11 +63,7 @@ struct PolledRunner {
 int RunProgramme(Args args) {
     if (int status = LoadLinkSettings(args)) return status;
     double seconds = 0;
-    if (auto s = TakeOption(args, "--seconds")) {
-        char* end = nullptr;
-        seconds = std::strtod(s->c_str(), &end);
-        if (*end || seconds <= 0) return UsageError("неверное число секунд: " + *s);
-    }
+    if (int status = TakeSecondsOption(args, seconds)) return status;
     if (args.size() != 1) return UsageError("ожидалось: act run ИМЯ [--seconds S]");
 
     NoSwitches none;

@@ -60,11 +60,7 @@ void PrintSlot(const char* name, int target, double x, double y, int level, int 
 int RunMonitor(Args args) {
     if (int status = LoadLinkSettings(args)) return status;
     double seconds = 5;
-    if (auto s = TakeOption(args, "--seconds")) {
-        char* end = nullptr;
-        seconds = std::strtod(s->c_str(), &end);
-        if (*end || seconds <= 0) return UsageError("неверное число секунд: " + *s);
-    }
+    if (int status = TakeSecondsOption(args, seconds)) return status;
     auto modeText = TakeOption(args, "--mode");
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
     if (modeText && *modeText != "basic" && *modeText != "extended" && *modeText != "dual")

@@ -1,0 +1,282 @@
+// A five-target series against the simulated unit answering at the wire's speed: the delay from
+// a shot frame leaving the simulator to the shot being recorded (median and 99th percentile),
+// the CPU time of each shooter thread per second, the allocations the shooter threads make once
+// their loops run, and the link throughput as a ratio of what 57600 baud carries.
+#include <benchmark/benchmark.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/ProgramFolder.h"
+#include "config/Settings.h"
+#include "engine/LevelScale.h"
+#include "engine/ShooterThread.h"
+#include "link/LinkSetup.h"
+#include "link/LinkState.h"
+#include "link/Reader.h"
+#include "platform/Sound.h"
+#include "platform/Ticks.h"
+#include "sim/TrainerSim.h"
+#include "targets/Scoring.h"
+#include "targets/StatisticView.h"
+#include "targets/TargetType.h"
+#include "targets/TargetView.h"
+#include "zeroing/Zeroing.h"
+
+// Allocations made on the shooter threads after their first aim point.
+namespace {
+thread_local bool t_countAllocations = false;
+std::atomic<uint64_t> g_loopAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (t_countAllocations) ++g_loopAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC cannot see that every operator new of this program is the malloc above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace qorw;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kWirePollsPerSecond = 57600.0 / 10 / 10;
+constexpr uint32_t kSeriesMs = 10000;
+constexpr uint32_t kShotPeriodMs = 400;  // per target, staggered; above the 300 ms re-arm
+
+double SteadyMs(Clock::time_point t) { return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count(); }
+
+// Aims that wander and a shot per target every kShotPeriodMs. It also learns where the
+// simulator's clock starts on the steady clock: a byte is stamped before Update sees it.
+class ShootingSource : public sim::ReadingSource {
+public:
+    void Update(sim::TrainerUnit& unit, uint32_t ms) override {
+        const double now = SteadyMs(Clock::now());
+        simStart_ = std::min(simStart_.load(), now - ms);
+        if (!firing_) return;
+        for (int t = 1; t <= 5; ++t) {
+            const int16_t x = int16_t((int(ms) / 7 + 300 * t) % 1600 - 800);
+            unit.SetReading(t, 1, sim::Reading{x, int16_t(-x / 2), 4000});
+            const uint32_t phase = (ms + 80 * uint32_t(t)) / kShotPeriodMs + 1;
+            if (phase != lastPhase_[t - 1]) {
+                // The first period only starts the count: its shot could come too soon after.
+                if (lastPhase_[t - 1] != 0) unit.RaiseShot(t, 1);
+                lastPhase_[t - 1] = phase;
+            }
+        }
+    }
+    double SimStart() const { return simStart_; }
+    std::atomic<bool> firing_{false};
+
+private:
+    std::atomic<double> simStart_{1e300};
+    uint32_t lastPhase_[5] = {};
+};
+
+// A target view that draws nothing and allocates nothing: it stamps recorded shots and finds
+// its shooter thread's CPU clock.
+class StampingView : public TargetView {
+public:
+    void ShowAimPoint(bool, int, double, double) override {
+        if (!t_countAllocations) {
+            pthread_getcpuclockid(pthread_self(), &cpuClock_);
+            hasClock_ = true;
+            t_countAllocations = true;
+        }
+    }
+    void EraseAimTrace(int) override {}
+    void SetEdgeArrow(int, bool, int) override {}
+    void AddShotAndDraw(double, double) override { Stamp(); }
+    void AddShot(double, double, int) override { Stamp(); }
+    int ScoreShot(double x, double y) override { return qorw::ScoreShot(kTargetSport, x, y, 2.5); }
+    void RedrawAll(bool) override {}
+    void DrawShots() override {}
+    void DrawShotsOf(int, int) override {}
+    void ClearSeries() override {}
+    void ResetTarget() override {}
+    void SetActiveState(unsigned, bool) override {}
+    void DrawCalibrationMark(int) override {}
+    void Invalidate() override {}
+
+    void Reserve() { stamps_.reserve(1000); }
+    std::vector<double> Stamps() {
+        std::lock_guard lock(mutex_);
+        return stamps_;
+    }
+    double CpuMs() const {
+        if (!hasClock_) return 0;
+        timespec ts{};
+        clock_gettime(cpuClock_, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+
+private:
+    void Stamp() {
+        const double now = SteadyMs(Clock::now());
+        std::lock_guard lock(mutex_);
+        if (stamps_.size() < stamps_.capacity()) stamps_.push_back(now);
+    }
+    std::mutex mutex_;
+    std::vector<double> stamps_;
+    std::atomic<bool> hasClock_{false};
+    clockid_t cpuClock_{};
+};
+
+class NullStatistics : public StatisticView {
+public:
+    void SetLinkStatus(int, int, int, const ExerciseDescription&) override {}
+    void SetDisplayMode(StatisticMode) override {}
+    void ShowFigures(const ShooterResult&, int) override {}
+    void ShowTwoShooters(const ShooterResult&, const ShooterResult&) override {}
+};
+
+class NullSound : public SoundPlayer {
+public:
+    void Play(const std::string&, PlayMode) override {}
+    void Stop() override {}
+};
+
+// Simulator times of the reply frames that carried a shot, per target 1..5.
+std::vector<double> ShotFrames(const std::string& log, int target) {
+    std::vector<double> out;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        double ms;
+        char dir[4];
+        unsigned b0;
+        if (std::sscanf(line.c_str(), "%lf %3s %x", &ms, dir, &b0) != 3 || std::string(dir) != "tx") continue;
+        if ((b0 & 0x80) && int(b0 & 0x0F) == target) out.push_back(ms);
+    }
+    return out;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void ShotDelay(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "qorw-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    SetProgramFolder(folder + "/");
+    std::filesystem::create_directories(folder + "/Ports");
+    sim::SimConfig config;
+    config.pace = true;
+    config.logPath = folder + "/sim.log";
+    auto sourceOwned = std::make_unique<ShootingSource>();
+    ShootingSource* source = sourceOwned.get();
+    sim::TrainerSim trainer(config, std::move(sourceOwned));
+    std::string error;
+    if (!trainer.StartOnPty(folder + "/Ports/COM3", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    NullSound quiet;
+    SoundPlayer* previousSound = SetSoundPlayer(&quiet);
+    ResetLinkData();
+    SetDefaultSettings(g_settings);
+    g_settings.SerialPort = 3;
+    g_settings.RoundGun = 1;
+    InitZeroingTable();
+    BuildTargetTypeList();
+    if (DetectTargets() != 0) state.SkipWithError("the simulator did not answer");
+    SetLevelScale(kBasicLevelScale);
+    for (int t = 0; t < kTargetCount; ++t) g_pollEnabled[t] = g_linkState[t] >= kLinkBasic;
+    g_linkMode = LinkMode::basic;
+
+    ExerciseDescription exercise;
+    for (int t = 0; t < kTargetCount; ++t) exercise.TargetTypes[t] = kTargetSport;
+    exercise.NumShoots = kMaxShots;
+
+    std::vector<double> delays;
+    double cpuMsPerS[kTargetCount] = {};
+    double samplesPerS = 0, readerCpuMsPerS = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        StampingView views[kTargetCount];
+        NullStatistics statistics[kTargetCount];
+        CShooterThread threads[kTargetCount];
+        ManualResetEvent commonStart;
+        StartReader();
+        for (int t = 0; t < kTargetCount; ++t) {
+            views[t].Reserve();
+            threads[t].SetUp(&views[t], &statistics[t], nullptr, exercise, t);
+            threads[t].Launch(commonStart);
+        }
+        commonStart.Set();
+        for (auto& th : threads) th.StartedEvent().Wait(1000);
+        source->firing_ = true;
+        const ReaderFigures before = ReaderStatistics();
+        double cpuBefore[kTargetCount];
+        for (int t = 0; t < kTargetCount; ++t) cpuBefore[t] = views[t].CpuMs();
+        const uint32_t start = SteadyTicks();
+        SleepMs(kSeriesMs);
+        const double seconds = (SteadyTicks() - start) / 1000.0;
+        for (int t = 0; t < kTargetCount; ++t) cpuMsPerS[t] = (views[t].CpuMs() - cpuBefore[t]) / seconds;
+        const ReaderFigures after = ReaderStatistics();
+        samplesPerS = double(after.samples - before.samples) / seconds;
+        readerCpuMsPerS = double(after.cpuMicroseconds - before.cpuMicroseconds) / 1000.0 / seconds;
+        source->firing_ = false;
+        allocations = g_loopAllocations;
+        for (auto& th : threads) th.Stop();
+        StopReader();
+
+        // The k-th shot frame of a target is its k-th recorded shot: the reader acknowledges
+        // each one right after the poll that saw it.
+        const double simStart = source->SimStart();
+        for (int t = 0; t < kTargetCount; ++t) {
+            const std::vector<double> frames = ShotFrames(config.logPath, t + 1);
+            const std::vector<double> stamps = views[t].Stamps();
+            // Each recorded shot belongs to the last shot frame before it; a frame dropped by
+            // the re-arm has no shot and is passed over.
+            size_t f = 0;
+            for (double stamp : stamps) {
+                while (f + 1 < frames.size() && simStart + frames[f + 1] <= stamp) ++f;
+                if (f < frames.size() && simStart + frames[f] <= stamp) delays.push_back(stamp - (simStart + frames[f]));
+            }
+        }
+    }
+    trainer.Stop();
+    SetSoundPlayer(previousSound);
+
+    double cpuTotal = 0;
+    for (double c : cpuMsPerS) cpuTotal += c;
+    state.counters["shots"] = double(delays.size());
+    state.counters["delay_median_ms"] = Percentile(delays, 0.5);
+    state.counters["delay_p99_ms"] = Percentile(delays, 0.99);
+    state.counters["shooter_cpu_ms_per_s"] = cpuTotal / kTargetCount;
+    state.counters["shooters_cpu_ms_per_s_all"] = cpuTotal;
+    state.counters["reader_cpu_ms_per_s"] = readerCpuMsPerS;
+    state.counters["wire_ratio"] = samplesPerS / kWirePollsPerSecond;
+    state.counters["loop_allocations"] = double(allocations);
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(ShotDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

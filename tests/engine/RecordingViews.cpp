@@ -1,0 +1,109 @@
+#include "RecordingViews.h"
+
+#include "targets/Scoring.h"
+
+namespace qorw::test {
+
+void RecordingTargetView::ShowAimPoint(bool visible, int shooter, double x, double y) {
+    std::lock_guard lock(mutex_);
+    lastAim_[shooter & 1] = Aim{visible, shooter, x, y};
+    aimSeen_[shooter & 1] = true;
+}
+
+void RecordingTargetView::EraseAimTrace(int) {
+    std::lock_guard lock(mutex_);
+    ++counts_.aimErased;
+}
+
+void RecordingTargetView::SetEdgeArrow(int, bool on, int) {
+    std::lock_guard lock(mutex_);
+    if (!on) ++counts_.arrowsOff;
+}
+
+void RecordingTargetView::AddShotAndDraw(double x, double y) {
+    std::lock_guard lock(mutex_);
+    shots_.push_back({x, y, 0, true});
+}
+
+void RecordingTargetView::AddShot(double x, double y, int shooter) {
+    std::lock_guard lock(mutex_);
+    shots_.push_back({x, y, shooter, false});
+}
+
+int RecordingTargetView::ScoreShot(double x, double y) { return qorw::ScoreShot(type_, x, y, ShotRadiusOf(type_)); }
+
+void RecordingTargetView::RedrawAll(bool) {
+    std::lock_guard lock(mutex_);
+    ++counts_.redrawAll;
+}
+
+void RecordingTargetView::DrawShots() {
+    std::lock_guard lock(mutex_);
+    ++counts_.drawShots;
+}
+
+void RecordingTargetView::ClearSeries() {
+    std::lock_guard lock(mutex_);
+    ++counts_.clearSeries;
+    shots_.clear();
+}
+
+void RecordingTargetView::SetActiveState(unsigned stateFlags, bool) {
+    std::lock_guard lock(mutex_);
+    activeStates_.push_back(stateFlags);
+}
+
+void RecordingTargetView::Invalidate() {
+    std::lock_guard lock(mutex_);
+    ++counts_.invalidate;
+}
+
+bool RecordingTargetView::LastAim(int shooter, Aim& out) const {
+    std::lock_guard lock(mutex_);
+    out = lastAim_[shooter & 1];
+    return aimSeen_[shooter & 1];
+}
+
+std::vector<RecordingTargetView::Shot> RecordingTargetView::Shots() const {
+    std::lock_guard lock(mutex_);
+    return shots_;
+}
+
+std::vector<unsigned> RecordingTargetView::ActiveStates() const {
+    std::lock_guard lock(mutex_);
+    return activeStates_;
+}
+
+RecordingTargetView::Counts RecordingTargetView::Calls() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
+}
+
+void RecordingStatisticView::ShowFigures(const ShooterResult& result, int) {
+    std::lock_guard lock(mutex_);
+    last_ = result;
+    ++shown_;
+}
+
+void RecordingStatisticView::ShowTwoShooters(const ShooterResult& first, const ShooterResult&) {
+    std::lock_guard lock(mutex_);
+    last_ = first;
+    ++shownTwo_;
+}
+
+ShooterResult RecordingStatisticView::Last() const {
+    std::lock_guard lock(mutex_);
+    return last_;
+}
+
+int RecordingStatisticView::Shown() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+}
+
+int RecordingStatisticView::ShownTwo() const {
+    std::lock_guard lock(mutex_);
+    return shownTwo_;
+}
+
+}  // namespace qorw::test
