@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the console from build/bin.
-# Without a display it says so and runs the console on a virtual display.
+# Installs what is missing, builds, starts a simulated trainer (five targets, synthetic shooters)
+# on Ports/COM1 of the program folder build/bin, and the console with "Пять стрелков" loaded,
+# ready for Space. Without a display it runs the unattended check (qorw --autopilot) instead:
+# one series, results into Qorw.db, a picture in build/bin/autopilot.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
@@ -9,8 +11,18 @@ bin="$root/build/bin"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$root/build/xdg-runtime}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
+mkdir -p "$bin/Ports"
+rm -f "$bin/Ports/COM1"
+"$bin/qorw-sim" --link "$bin/Ports/COM1" --targets 1,2,3,4,5 &
+sim=$!
+trap 'kill "$sim" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "$bin/Ports/COM1" ] && break; sleep 0.1; done
+"$bin/qorw-cli" settings SerialPort=1 FlagAutoFindPort=0 AutoLoadExercise=1 \
+  "LastExerciseName=$bin/Exercises/Пять стрелков.exc" >/dev/null
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/qorw" "$@"
+  "$bin/qorw" "$@"
+else
+  echo "Нет дисплея: проверка без оператора (qorw --autopilot)." >&2
+  QT_QPA_PLATFORM=offscreen "$bin/qorw" --autopilot "$@"
 fi
-echo "Нет дисплея: консоль запускается на виртуальном дисплее (xvfb-run)." >&2
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/qorw" "$@"

@@ -4,7 +4,9 @@
 
 #include "config/ExerciseFile.h"
 #include "config/Settings.h"
+#include "config/SoundList.h"
 #include "config/TotalShots.h"
+#include "link/LinkState.h"
 #include "targets/TargetType.h"
 #include "zeroing/Zeroing.h"
 
@@ -17,7 +19,9 @@ void LoadStartupData() {
     ReadSettings();
     InitZeroingTable();
     BuildTargetTypeList();
+    BuildSoundList();
     ResetExerciseDescription(g_workingDescription, true);
+    g_messagesAllowed = true;
     ReadTotalShots();
 }
 

@@ -9,7 +9,8 @@ namespace qorw {
 // never follow the user's locale. Call right after creating the application object.
 void RestoreNumericLocale();
 
-// Start-up data of the program folder: settings over their defaults and the shot counter.
+// Start-up data of the program folder: settings over their defaults, zeroing table, target
+// types, sounds, the working description, and the shot counter.
 void LoadStartupData();
 
 }  // namespace qorw

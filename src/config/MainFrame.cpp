@@ -1,19 +1,36 @@
 #include "config/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "config/ExerciseFile.h"
+#include "config/FrameDialogs.h"
+#include "config/ProgramFolder.h"
 #include "config/Settings.h"
-#include "config/SettingsDialog.h"
-#include "config/TotalShots.h"
+#include "engine/Exercise.h"
+#include "link/LinkSetup.h"
+#include "link/LinkState.h"
+#include "platform/KeyState.h"
 
 namespace qorw {
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+    if (!dialogs_) {
+        ownDialogs_ = std::make_unique<QtFrameDialogs>();
+        dialogs_ = ownDialogs_.get();
+    }
     setWindowTitle(QStringLiteral("Qorw — пульт инструктора"));
     setMinimumSize(640, 480);
+    workspace_ = new QWidget(this);
+    workspace_->setObjectName(QStringLiteral("workspace"));
+    workspace_->setAutoFillBackground(true);
+    QPalette palette = workspace_->palette();
+    palette.setColor(QPalette::Window, QColor(128, 128, 128));
+    workspace_->setPalette(palette);
+    setCentralWidget(workspace_);
     for (int i = 0; i < kPanes; ++i) {
         panes_[i] = new QLabel(this);
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
@@ -26,27 +43,116 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     ShowLinkStates({}, {});
 }
 
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddCommand(QWidget* menu, const QString& text, int id) {
+    auto* action = new QAction(text, menu);
+    menu->addAction(action);
+    if (id) commands_[id] = action;
+    return action;
+}
+
+QAction* CMainFrame::AddPending(QWidget* menu, const QString& text, int id) {
+    // Dialogs that are not built yet stay in their menus, greyed.
+    QAction* action = AddCommand(menu, text, id);
+    action->setEnabled(false);
+    keptDisabled_.insert(action);
+    return action;
+}
+
+// "Дополнительно", the same in both menus.
+void CMainFrame::AddMoreMenu(QMenuBar* bar) {
+    QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
+    AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
+    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
+    more->addSeparator();
+    connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
+            &CMainFrame::OpenSettings);
+}
+
 void CMainFrame::BuildMenu4000() {
     QMenuBar* bar = menuBar();
     bar->clear();
-    // Dialogs that are not built yet stay in their menus, greyed.
-    auto pending = [](QMenu* menu, const QString& text) { menu->addAction(text)->setEnabled(false); };
+    commands_.clear();
+    keptDisabled_.clear();
     QMenu* exercises = bar->addMenu(QStringLiteral("Упражнения"));
-    pending(exercises, QStringLiteral("Список..."));
-    pending(exercises, QStringLiteral("Новое..."));
-    pending(exercises, QStringLiteral("Загрузить..."));
+    AddPending(exercises, QStringLiteral("Список..."), kExerciseList);
+    AddPending(exercises, QStringLiteral("Новое..."), kNewExercise);
+    connect(AddCommand(exercises, QStringLiteral("Загрузить..."), kLoadExercise), &QAction::triggered, this,
+            &CMainFrame::LoadExercise);
     exercises->addSeparator();
-    connect(exercises->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QWidget::close);
-    bar->addAction(QStringLiteral("Пристрелка"))->setEnabled(false);
-    bar->addAction(QStringLiteral("Архив"))->setEnabled(false);
-    QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
-    pending(more, QStringLiteral("Активные мишени..."));
-    pending(more, QStringLiteral("Группы стрелков..."));
-    more->addSeparator();
-    connect(more->addAction(QStringLiteral("Настройки...")), &QAction::triggered, this, &CMainFrame::OpenSettings);
-    connect(bar->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QWidget::close);
-    bar->addAction(QStringLiteral("."))->setEnabled(false);  // test cycle, disabled at creation
+    connect(AddCommand(exercises, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
+    AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
+    AddPending(bar, QStringLiteral("Архив"), kArchive);
+    AddMoreMenu(bar);
+    connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
+    connect(AddPending(bar, QStringLiteral("."), kTestCycle), &QAction::triggered, this, &CMainFrame::RunTestCycle);
+    exerciseMenu_ = false;
 }
+
+void CMainFrame::BuildMenu132() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    commands_.clear();
+    keptDisabled_.clear();
+    QMenu* exercise = bar->addMenu(QStringLiteral("Упражнение"));
+    AddPending(exercise, QStringLiteral("Новое..."), kNewExercise);
+    AddPending(exercise, QStringLiteral("Список..."), kExerciseList);
+    AddPending(exercise, QStringLiteral("Изменить..."), kEditExercise);
+    connect(AddCommand(exercise, QStringLiteral("Загрузить..."), kLoadExercise), &QAction::triggered, this,
+            &CMainFrame::LoadExercise);
+    connect(AddCommand(exercise, QStringLiteral("Сохранить..."), kSaveExercise), &QAction::triggered, this,
+            &CMainFrame::SaveExercise);
+    bar->addSeparator();
+    AddCommand(bar, QStringLiteral("|"), 0);
+    QAction* start = AddCommand(bar, QStringLiteral("Начало стрельбы"), kStartShooting);
+    start->setShortcut(Qt::Key_Space);
+    connect(start, &QAction::triggered, this, &CMainFrame::StartShooting);
+    QAction* stop = AddCommand(bar, QStringLiteral("Стоп"), kStop);
+    stop->setShortcut(Qt::Key_Escape);
+    stop->setEnabled(false);
+    connect(stop, &QAction::triggered, this, &CMainFrame::StopShooting);
+    AddCommand(bar, QStringLiteral("|"), 0);
+    bar->addSeparator();
+    QMenu* results = bar->addMenu(QStringLiteral("Результаты стрельбы"));
+    AddPending(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots);
+    AddPending(results, QStringLiteral("Печать мишени"), kPrintTarget);
+    AddPending(results, QStringLiteral("Сохранить в архив"), kSaveToArchive);
+    AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
+    AddMoreMenu(bar);
+    connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,
+            &CMainFrame::CloseExercise);
+    exerciseMenu_ = true;
+}
+
+QAction* CMainFrame::CommandAction(int id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::ShowExerciseMenu(bool loaded) {
+    if (loaded == exerciseMenu_) return;
+    if (loaded) BuildMenu132();
+    else BuildMenu4000();
+}
+
+void CMainFrame::SetRunning(bool running) {
+    running_ = running;
+    for (QAction* action : menuBar()->actions()) {
+        if (action->isSeparator() || keptDisabled_.count(action)) continue;
+        action->setEnabled(!running);
+    }
+    if (QAction* stop = CommandAction(kStop)) stop->setEnabled(running);
+    menuBar()->update();
+}
+
+void CMainFrame::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+QSize CMainFrame::ClientSize() const {
+    return QSize(workspace_->width(), workspace_->height() + statusBar()->height());
+}
+
+int CMainFrame::StatusBarHeight() const { return statusBar()->height(); }
 
 void CMainFrame::LayOutPanes() {
     // Pane 1 half the client width, 2 and 3 50 px, 4 150 px, 5 180 px; pane 0 the rest.
@@ -72,28 +178,90 @@ QString CMainFrame::PaneText(int pane) const {
 }
 
 QString CMainFrame::LinkStatesText(const std::array<int, 5>& states, const std::array<int, 5>& queued) {
-    QString text;
-    for (int i = 0; i < 5; ++i) {
-        const int s = states[i];
-        const QString letter = s == 1 ? "O" : s == 2 ? "S" : s == 3 ? "D" : "";
-        text += QStringLiteral("U%1%2 ").arg(letter).arg(queued[i]);
-    }
-    return text;
+    return LinkStatesPaneText(states, queued);
 }
 
 void CMainFrame::ShowLinkStates(const std::array<int, 5>& states, const std::array<int, 5>& queued) {
     SetPaneText(4, LinkStatesText(states, queued));
 }
 
+void CMainFrame::OpenAtStartup() {
+    if (g_settings.AutoLoadExercise) LoadAndPrepare(g_settings.LastExerciseName);
+    // Without it the exercise list would open; until it exists, menu 4000 stands alone.
+    std::array<int, 5> states{}, queued{};
+    for (int i = 0; i < 5; ++i) {
+        states[i] = g_linkState[i];
+        queued[i] = QueuedSamples(i);
+    }
+    ShowLinkStates(states, queued);
+}
+
+void CMainFrame::LoadAndPrepare(const std::string& file) {
+    CloseExercise();
+    exercise_ = std::make_unique<CExercise>(*this);
+    // A file that cannot be read leaves the description empty: no target in use, no windows.
+    exercise_->Read(file);
+    exercise_->Prepare();
+}
+
+void CMainFrame::LoadExercise() {
+    const auto file = dialogs_->OpenExerciseFile(this, ProgramPath("Exercises"));
+    if (file) LoadAndPrepare(*file);
+}
+
+void CMainFrame::SaveExercise() {
+    if (!exercise_) return;
+    const std::string initial =
+        exercise_->Path().empty() ? std::string("Введите название упражнения") : exercise_->Path();
+    const auto file = dialogs_->SaveExerciseFile(this, initial, ProgramPath("Exercises"));
+    if (!file) return;
+    for (int32_t& stored : exercise_->description.WindowStored) stored = 1;
+    exercise_->Save(*file);
+}
+
+void CMainFrame::StartShooting() {
+    if (exercise_ && !running_) exercise_->Start();
+}
+
+void CMainFrame::StopShooting() {
+    // Escape itself is already in the key table when its accelerator brought us here; the menu
+    // item gives the press that the key would have given. Either way: one stop request.
+    if (!keys::IsDown(Key::Escape)) CExercise::RequestStop();
+}
+
 void CMainFrame::OpenSettings() {
-    CDialogSettings dialog(g_settings, g_totalShots.load(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!dialogs_->EditSettings(this)) return;
     WriteSettings();
-    emit settingsSaved();
+    g_messagesAllowed = true;
+    DetectTargets();
+    LoadAndPrepare(g_settings.LastExerciseName);
+}
+
+void CMainFrame::CloseExercise() {
+    if (!exercise_) return;
+    exercise_->Close();
+    exercise_.reset();
+}
+
+void CMainFrame::RunTestCycle() {
+    SetPaneText(0, QStringLiteral("Запущен тестовый цикл"));
+    // Relative to the current directory, unlike every other file of the console.
+    const std::string file = "Exercises/Пять стрелков.exc";
+    for (int round = 0; round < 15000; ++round) {
+        LoadAndPrepare(file);
+        exercise_->Save(file);
+        Pump();
+        if (keys::IsDown(Key::Escape)) break;
+    }
+    SetPaneText(0, QStringLiteral("Тестовый цикл закончен"));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    emit closing();
+    if (running_) {  // no close box while a series is shot
+        event->ignore();
+        return;
+    }
+    CloseExercise();
     WriteSettings();
     event->accept();
 }

@@ -1,34 +1,85 @@
 #pragma once
-// The console's main window: six-pane status bar and the menus of the two states
-// (no exercise loaded: menu 4000; exercise loaded: menu 132).
+// The console's main window: a workspace for the exercise windows, the six-pane status bar, the
+// menus of the two states (no exercise loaded: menu 4000; exercise loaded: menu 132) with the
+// Space/Escape accelerators, and the exercise commands.
 #include <QMainWindow>
 #include <array>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/ExerciseHost.h"
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 
 namespace qorw {
 
-class CMainFrame : public QMainWindow {
+class CExercise;
+class FrameDialogs;
+
+class CMainFrame : public QMainWindow, public ExerciseHost {
     Q_OBJECT
 public:
     static constexpr int kPanes = 6;
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Command identifiers of the menu items.
+    enum Command {
+        kLoadExercise = 4002,
+        kNewExercise = 4003,
+        kZeroing = 4004,
+        kArchive = 4005,
+        kSaveExercise = 4007,
+        kCloseExercise = 4008,
+        kStartShooting = 4010,
+        kStop = 4011,
+        kExerciseList = 4014,
+        kSettings = 4015,
+        kActiveTargets = 4016,
+        kPrintTarget = 4017,
+        kReviewShots = 4018,
+        kSaveToArchive = 4020,
+        kTestCycle = 4021,
+        kGroups = 4022,
+        kEditExercise = 4023,
+    };
 
-    void SetPaneText(int pane, const QString& text);
+    // dialogs: how the commands ask for files and settings; null gives the Qt dialogs.
+    explicit CMainFrame(FrameDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // After the window is shown: loads the last exercise when the settings ask for it and fills
+    // the link-state pane.
+    void OpenAtStartup();
+
+    void SetPaneText(int pane, const QString& text) override;
     QString PaneText(int pane) const;
     // Pane 4: per target "U", its link letter (O, S, D for states 1, 2, 3), its queued
     // samples and a blank.
     void ShowLinkStates(const std::array<int, 5>& states, const std::array<int, 5>& queued);
     static QString LinkStatesText(const std::array<int, 5>& states, const std::array<int, 5>& queued);
 
-    // "Настройки...": the dialog, and on "Сохранить" the settings file.
+    // The commands.
+    void LoadExercise();
+    void SaveExercise();
+    void StartShooting();
+    void StopShooting();
     void OpenSettings();
+    void CloseExercise();
+    void RunTestCycle();
 
-signals:
-    void closing();
-    // After the settings were saved: the link reconnects and the exercise reloads.
-    void settingsSaved();
+    CExercise* Exercise() const { return exercise_.get(); }
+    // The item of a command on the menu that stands now, or null.
+    QAction* CommandAction(int id) const;
+    bool ExerciseMenuShown() const { return exerciseMenu_; }
+
+    // ExerciseHost
+    QWidget* Workspace() override { return workspace_; }
+    QSize ClientSize() const override;
+    int StatusBarHeight() const override;
+    void ShowExerciseMenu(bool loaded) override;
+    void SetRunning(bool running) override;
+    void Pump() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,9 +87,23 @@ protected:
 
 private:
     void BuildMenu4000();
+    void BuildMenu132();
+    void AddMoreMenu(QMenuBar* bar);
+    QAction* AddCommand(QWidget* menu, const QString& text, int id);
+    QAction* AddPending(QWidget* menu, const QString& text, int id);
     void LayOutPanes();
+    // Closes the current exercise and loads `file` into a new exercise object, prepared.
+    void LoadAndPrepare(const std::string& file);
 
+    FrameDialogs* dialogs_;
+    std::unique_ptr<FrameDialogs> ownDialogs_;
+    QWidget* workspace_ = nullptr;
     std::array<QLabel*, kPanes> panes_{};
+    std::map<int, QAction*> commands_;
+    std::set<QAction*> keptDisabled_;  // dialogs still to come, and the test cycle
+    bool exerciseMenu_ = false;
+    bool running_ = false;
+    std::unique_ptr<CExercise> exercise_;
 };
 
 }  // namespace qorw

@@ -3,6 +3,11 @@
 #include <QImage>
 
 #include "app/Application.h"
+#include "config/InitDialog.h"
+#include "config/SoundList.h"
+
+#include <QPointer>
+#include <QTest>
 #include "config/ExerciseFile.h"
 #include "support/TempHome.h"
 #include "targets/TargetType.h"
@@ -32,4 +37,25 @@ TEST(StartupData, FillsTheZeroingTableTheTypeListAndTheWorkingDescription) {
     EXPECT_EQ(g_targetTypes[5], "Жёлтая");
     EXPECT_EQ(g_workingDescription.NumShoots, 8);
     EXPECT_EQ(g_workingDescription.CalibrationFile, "Qorw");
+}
+
+TEST(StartupData, TheSoundListHoldsTheFirstHundredNamesWithoutExtension) {
+    qorw::test::TempHome home;
+    for (int i = 0; i < 120; ++i) home.Write("Sounds/" + std::to_string(1000 + i) + (i % 2 ? ".WAV" : ".wav"), "");
+    home.Write("Sounds/.wav", "");  // a name of four characters keeps them
+    home.Write("Sounds/readme.txt", "");
+    LoadStartupData();
+    ASSERT_EQ(g_soundList.size(), 100u);
+    EXPECT_EQ(g_soundList[0], ".wav");
+    EXPECT_EQ(g_soundList[1], "1000");
+    EXPECT_EQ(g_soundList[2], "1001");
+}
+
+TEST(StartupData, TheWaitDialogShowsItsTextAndClosesItself) {
+    QPointer<CDialogInit> dialog = new CDialogInit;
+    dialog->show();
+    dialog->SetText("Поиск тренажера...");
+    EXPECT_EQ(dialog->Text(), "Поиск тренажера...");
+    // It goes once start-up serves events; generous bound, not a timing check.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 20000));
 }

@@ -11,9 +11,11 @@
 
 namespace qorw::test {
 
-CliResult RunCli(const std::string& args) {
+CliResult RunCli(const std::string& args) { return RunProgram("qorw-cli", args); }
+
+CliResult RunProgram(const std::string& program, const std::string& args) {
     const char* bin = std::getenv("QORW_BIN_DIR");
-    const std::string exe = std::string(bin ? bin : ".") + "/qorw-cli";
+    const std::string exe = std::string(bin ? bin : ".") + "/" + program;
     const std::string errFile = TestOutputDir() + "cli-stderr-" + std::to_string(getpid()) + ".txt";
     CliResult r;
     const std::string cmd = exe + " " + args + " 2>" + errFile;

@@ -11,5 +11,7 @@ struct CliResult {
 };
 
 CliResult RunCli(const std::string& args);
+// Any program of build/bin.
+CliResult RunProgram(const std::string& program, const std::string& args);
 
 }  // namespace qorw::test

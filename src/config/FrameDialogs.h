@@ -1,0 +1,31 @@
+#pragma once
+// The dialogs the main frame's commands open, behind one small interface so that tests answer
+// them without blocking. The console uses the Qt file dialogs and the settings dialog.
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace qorw {
+
+class FrameDialogs {
+public:
+    virtual ~FrameDialogs() = default;
+    // Full path of the chosen exercise file, or nothing on cancel.
+    virtual std::optional<std::string> OpenExerciseFile(QWidget* owner, const std::string& folder) = 0;
+    virtual std::optional<std::string> SaveExerciseFile(QWidget* owner, const std::string& initialName,
+                                                        const std::string& folder) = 0;
+    // The settings dialog over the global settings; true on "Сохранить".
+    virtual bool EditSettings(QWidget* owner) = 0;
+};
+
+// The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.
+class QtFrameDialogs : public FrameDialogs {
+public:
+    std::optional<std::string> OpenExerciseFile(QWidget* owner, const std::string& folder) override;
+    std::optional<std::string> SaveExerciseFile(QWidget* owner, const std::string& initialName,
+                                                const std::string& folder) override;
+    bool EditSettings(QWidget* owner) override;
+};
+
+}  // namespace qorw

@@ -1,0 +1,206 @@
+// Run control: the series, its watch loop, the repeat countdown and the collection of results.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "active/SmartTarget.h"
+#include "config/ProgramFolder.h"
+#include "engine/Exercise.h"
+#include "engine/ExerciseHost.h"
+#include "engine/ShooterThread.h"
+#include "link/LinkState.h"
+#include "link/Reader.h"
+#include "platform/KeyState.h"
+#include "platform/Sound.h"
+#include "platform/Ticks.h"
+#include "targets/ExerciseStatisticWindow.h"
+#include "targets/RepeatExecWindow.h"
+#include "targets/TargetWnd.h"
+
+namespace qorw {
+
+namespace {
+
+constexpr int kKeyPolls = 10000;
+constexpr Key kRunKeys[] = {Key::Escape, Key::Space, Key::Return};
+
+bool EscapePressed() { return keys::TakePressed(Key::Escape) || keys::IsDown(Key::Escape); }
+
+}  // namespace
+
+void CExercise::RequestStop() {
+    keys::SetDown(Key::Escape, true);
+    keys::SetDown(Key::Escape, false);
+}
+
+std::string CExercise::SoundPath(const std::string& name) const { return ProgramPath("Sounds/" + name); }
+
+void CExercise::WaitKeysReleased() {
+    for (Key key : kRunKeys)
+        for (int n = 0; n < kKeyPolls && keys::IsDown(key); ++n) {
+            host_.Pump();
+            SleepMs(1);
+        }
+}
+
+void CExercise::Start(const RunOptions& options) {
+    if (running_) return;
+    running_ = true;
+    host_.SetRunning(true);
+    WaitKeysReleased();
+    // A press from before the run (or the one that was waited out) is no stop request for it.
+    keys::TakePressed(Key::Escape);
+
+    EnableTargetsForExercise(description.TargetTypes, int(g_targetTypes.size()));
+    g_linkMode = ChooseLinkMode(description.FlagBothShooters == 1);
+    if (!g_readerStarted) StartReader();
+    if (description.FlagSmartTarget) AllLightsOffOnce();
+
+    bool stopRequested = false;
+    while (RunSeries(options, stopRequested)) {
+    }
+
+    if (description.FlagSmartTarget && programme_) {
+        programme_->KillRunTimers();
+        AllLightsOffOnce();
+    }
+    PlayEndSound();
+    host_.SetRunning(false);
+    StopReader();
+    WaitKeysReleased();
+    running_ = false;
+}
+
+bool CExercise::RunSeries(const RunOptions& options, bool& stopRequested) {
+    commonStart_.Reset();
+    LaunchThreads();
+    {
+        std::lock_guard lock(g_queueLock);
+        for (int t = 0; t < kTargetCount; ++t) g_queueCount[t] = 0;
+    }
+    if (programme_) programme_->Start();
+    const uint32_t seriesClock = Ticks();
+    while (WatchPass(seriesClock, stopRequested)) SleepMs(1);
+    if (programme_) programme_->KillRunTimers();
+
+    if (stopRequested || description.FlagRepeat != 1 || options.singleSeries) return false;
+    return CountDown();
+}
+
+void CExercise::LaunchThreads() {
+    for (int i = 0; i < kTargetPositions; ++i) {
+        if (!InUse(i)) continue;
+        for (int s = 0; s < 2; ++s) stored_[s][i].targetIndex = i;
+        CollectThread(i);
+        if (g_linkState[i] <= 0) continue;
+        auto thread = std::make_unique<CShooterThread>();
+        if (description.FlagSmartTarget && runner_[i] && programme_) runner_[i]->SelectFor(i, *programme_);
+        thread->SetUp(targetWnd_[i], statisticWnd_[i], runner_[i].get(), description, i);
+        threads_[i] = std::move(thread);
+    }
+    Sound().Play(SoundPath(description.SoundStart), PlayMode::Sync);
+
+    for (auto& thread : threads_)
+        if (thread) thread->Launch(commonStart_);
+    for (auto& thread : threads_) {
+        if (!thread) continue;
+        thread->StartEvent().Set();
+        SleepMs(1);
+    }
+    commonStart_.Set();
+    SleepMs(1);
+    const uint32_t begin = SteadyTicks();
+    for (auto& thread : threads_) {
+        if (!thread) continue;
+        const uint32_t spent = SteadyTicks() - begin;
+        thread->StartedEvent().Wait(spent < 100 ? 100 - spent : 0);
+    }
+}
+
+bool CExercise::WatchPass(uint32_t seriesClock, bool& stopRequested) {
+    if (programme_) programme_->Poll(Ticks() - seriesClock);
+
+    bool goOn = false;
+    int total[2] = {0, 0};
+    for (int i = 0; i < kTargetPositions; ++i) {
+        if (!threads_[i]) continue;
+        if (InUse(i) && !threads_[i]->Finished()) goOn = true;
+        total[0] += threads_[i]->Shots(0);
+        if (description.FlagBothShooters) total[1] += threads_[i]->Shots(1);
+    }
+    if (description.FlagChangeTargets && total[0] >= description.NumShoots &&
+        (!description.FlagBothShooters || total[1] >= description.NumShoots))
+        goOn = false;
+
+    host_.Pump();
+    if (EscapePressed()) stopRequested = true;
+    if (stopRequested) goOn = false;
+    if (!goOn) StopAllThreads();
+    ShowRunPanes();
+    return goOn;
+}
+
+void CExercise::StopAllThreads() {
+    for (auto& thread : threads_)
+        if (thread) thread->StopEvent().Set();
+    for (int i = 0; i < kTargetPositions; ++i) CollectThread(i);
+}
+
+void CExercise::CollectThread(int index) {
+    std::unique_ptr<CShooterThread>& thread = threads_[index];
+    if (!thread) return;
+    thread->Stop([this] { host_.Pump(); });
+    for (int s = 0; s < 2; ++s) stored_[s][index] = thread->Result(s);
+    thread.reset();
+}
+
+void CExercise::ShowRunPanes() {
+    QString counts;
+    std::array<int, 5> states{}, queued{};
+    for (int i = 0; i < kTargetPositions; ++i) {
+        counts += QString::asprintf("%4d ", targetWnd_[i] ? 2 * (targetWnd_[i]->TraceLength(0) + 1) : -3);
+        states[i] = g_linkState[i];
+        queued[i] = QueuedSamples(i);
+    }
+    host_.SetPaneText(5, counts);
+    host_.SetPaneText(4, LinkStatesPaneText(states, queued));
+    host_.SetPaneText(2, QString::asprintf("%i", g_shotCounter.load()));
+}
+
+bool CExercise::CountDown() {
+    QWidget* workspace = host_.Workspace();
+    auto countdown = std::make_unique<CRepeatExecWindow>(workspace);
+    if (description.FlagSmartTarget) AllLightsOffOnce();
+    PlayEndSound();
+    countdown->show();
+    countdown->raise();
+
+    const int seconds = std::min(description.RepeatTime, 1000);
+    const uint32_t begin = Ticks();
+    bool repeat = true;
+    for (;;) {
+        const int passed = int((Ticks() - begin) / 1000);
+        if (passed >= seconds) break;
+        countdown->SetSeconds(seconds - passed);
+        for (int i = 0; i < kTargetPositions; ++i) {
+            if (!InUse(i)) continue;
+            if (targetWnd_[i]) targetWnd_[i]->Invalidate();
+            if (statisticWnd_[i]) statisticWnd_[i]->RequestRepaint();
+        }
+        host_.Pump();
+        if (EscapePressed()) {
+            repeat = false;
+            break;
+        }
+        SleepMs(1);
+    }
+    for (int n = 0; n < kKeyPolls && keys::IsDown(Key::Escape); ++n) {
+        host_.Pump();
+        SleepMs(1);
+    }
+    return repeat;
+}
+
+void CExercise::PlayEndSound() { Sound().Play(SoundPath(description.SoundEnd), PlayMode::AsyncNoStop); }
+
+}  // namespace qorw

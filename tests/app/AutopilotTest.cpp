@@ -1,0 +1,65 @@
+// qorw --autopilot as an installation runs it: a program folder with its exercise and settings,
+// the simulated trainer on Ports/COM1, the console as its own process.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <regex>
+
+#include "archive/CSQLiteDatabase.h"
+#include "cli/CliRun.h"
+#include "config/ProgramFolder.h"
+#include "sim/TrainerSim.h"
+#include "support/TempHome.h"
+
+using namespace qorw;
+using qorw::test::CliResult;
+using qorw::test::RunProgram;
+
+namespace {
+
+CliResult RunConsole(const std::string& home, const std::string& args) {
+    return RunProgram("qorw", "--home '" + home + "' " + args);
+}
+
+void WriteInstallation(const qorw::test::TempHome& home) {
+    // Positions 1 and 3, two seconds: the series ends by its time limit.
+    home.Write("Exercises/Проверка.exc", "TargetTypes = 1 0 2\nTime = 2\nNumShoots = 10\n");
+    home.Write("qorw.cfg", "SerialPort = 1\nAutoLoadExercise = 1\nLastExerciseName = " +
+                               home.File("Exercises/Проверка.exc") + "\n");
+}
+
+}  // namespace
+
+TEST(Autopilot, ShootsOneSeriesStoresEveryResultAndSavesThePicture) {
+    qorw::test::TempHome home;
+    WriteInstallation(home);
+    home.Write("Ports/.keep", "");
+    sim::SimConfig config;
+    sim::TrainerSim trainer(config, std::make_unique<sim::SyntheticShooters>(config.kind, config.targets));
+    std::string error;
+    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
+
+    const CliResult run = RunConsole(home.Path(), "--autopilot");
+    trainer.Stop();
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::regex lines("Мишень 1: \\d+ выстр\\., сумма \\d+\\.\\d\nМишень 3: \\d+ выстр\\., сумма \\d+\\.\\d\n");
+    EXPECT_TRUE(std::regex_match(run.out, lines)) << run.out;
+
+    CSQLiteDatabase archive(home.File("Qorw.db"));
+    EXPECT_EQ(archive.Count(), 2);
+    ASSERT_EQ(archive.First(), 0);
+    EXPECT_EQ(archive.Row().Name1, "Стрелок 3");  // newest first
+    const QImage picture(QString::fromStdString(home.File("autopilot.png")));
+    EXPECT_GT(picture.width(), 600);
+    // The run wrote the settings and the counter on its way out.
+    EXPECT_NE(home.Read("qorw.cfg").find("AutoLoadExercise = 1"), std::string::npos);
+    EXPECT_EQ(home.Read("Qor.tsh").size(), 25u);
+}
+
+TEST(Autopilot, WithoutALiveTargetItFails) {
+    qorw::test::TempHome home;
+    WriteInstallation(home);
+    home.Write("Ports/COM1", "/nonexistent/tty\n");
+    const CliResult run = RunConsole(home.Path(), "--autopilot");
+    EXPECT_EQ(run.status, 1);
+}

@@ -1,0 +1,198 @@
+// Run control without shooting: layout, windows, runners, level scale, close, and series that
+// end at once because no target has a live link.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "RunHost.h"
+#include "active/SmartTarget.h"
+#include "config/ExerciseFile.h"
+#include "config/TotalShots.h"
+#include "engine/Exercise.h"
+#include "engine/ExerciseLayout.h"
+#include "engine/LevelScale.h"
+#include "link/LinkState.h"
+#include "platform/KeyState.h"
+#include "support/Recorders.h"
+#include "support/TempHome.h"
+#include "targets/ExerciseStatisticWindow.h"
+#include "targets/RepeatExecWindow.h"
+#include "targets/TargetType.h"
+#include "targets/TargetWnd.h"
+
+using namespace qorw;
+using qorw::test::RunHost;
+
+namespace {
+
+WindowRect RectOf(const QWidget* w) {
+    const QRect g = w->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+// A program folder whose COM ports lead nowhere, the built-in target types, a fresh link.
+struct RunFixture : ::testing::Test {
+    RunFixture() {
+        for (int n = 0; n <= 20; ++n) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
+        BuildTargetTypeList();
+        ResetLinkData();
+        keys::Clear();
+    }
+    ExerciseDescription Described(std::initializer_list<int> types) {
+        ExerciseDescription d;
+        ResetExerciseDescription(d, true);
+        int i = 0;
+        for (int t : types) d.TargetTypes[i++] = t;
+        return d;
+    }
+    qorw::test::TempHome home;
+    qorw::test::RecordingMessageSink messages;
+    qorw::test::RecordingSoundPlayer sounds;
+    RunHost host;
+};
+
+}  // namespace
+
+TEST(ExerciseLayout, OneTargetIsLargeWithSquareStatisticsBesideIt_SeveralShareTheTop) {
+    // 1000 x 700 client, status bar 24, caption 20.
+    const auto one = ComputeLayout(1000, 700, 24, 20, 1);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].target, (WindowRect{0, 0, 656, 676}));
+    EXPECT_EQ(one[0].statistic, (WindowRect{656, 0, 1000, 344}));
+    // Narrow and tall: the width decides the side.
+    EXPECT_EQ(ComputeLayout(400, 900, 24, 20, 1)[0].target, (WindowRect{0, 0, 300, 320}));
+
+    const auto three = ComputeLayout(1000, 700, 24, 20, 3);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[2].target, (WindowRect{666, 0, 999, 353}));
+    EXPECT_EQ(three[2].statistic, (WindowRect{666, 353, 999, 680}));
+    // Wide: three quarters of the height decides.
+    EXPECT_EQ(ComputeLayout(2000, 400, 24, 20, 2)[1].target, (WindowRect{300, 0, 600, 320}));
+    EXPECT_TRUE(ComputeLayout(1000, 700, 24, 20, 0).empty());
+}
+
+TEST_F(RunFixture, PrepareCreatesWindowsAndRunnersOfTheTargetsInUseWhereTheLayoutPutsThem) {
+    g_linkState[1] = 2;
+    g_linkState[3] = 1;  // the last live target decides the level scale
+    CExercise exercise(host);
+    exercise.description = Described({0, 2, 0, 4, 0});
+    exercise.description.WindowStored[3] = 1;
+    exercise.description.TargetRect[3] = {10, 20, 310, 340};
+    exercise.description.StatisticRect[3] = {400, 20, 700, 300};
+    g_selectedShooter = 4;
+
+    ASSERT_EQ(exercise.Prepare(), 0);
+    EXPECT_TRUE(host.exerciseMenu);
+    EXPECT_EQ(host.panes[0], (std::vector<QString>{"Открытие упражнения...", "Упражнение загружено"}));
+    EXPECT_EQ(exercise.TargetsInUse(), 2);
+    for (int i : {0, 2, 4}) {
+        EXPECT_EQ(exercise.TargetWindow(i), nullptr);
+        EXPECT_EQ(exercise.Runner(i), nullptr);
+    }
+    const auto places = ComputeLayout(1000, 700, RunHost::kStatusBarHeight, WorkspaceWindow::kCaptionHeight, 2);
+    EXPECT_EQ(RectOf(exercise.TargetWindow(1)), places[0].target);
+    EXPECT_EQ(exercise.TargetWindow(1)->windowTitle(), "Мишень N2");
+    EXPECT_EQ(exercise.StatisticWindow(1)->windowTitle(), "Стрелок N2");
+    EXPECT_EQ(RectOf(exercise.TargetWindow(3)), (WindowRect{10, 20, 310, 340}));
+    EXPECT_EQ(RectOf(exercise.StatisticWindow(3)).left, 400);
+    EXPECT_EQ(exercise.TargetWindow(3)->parentWidget(), &host.workspace);
+    EXPECT_EQ(exercise.Runner(3)->Target(), 3);
+    EXPECT_EQ(exercise.Programme()->Target(), kMainRunner);
+    EXPECT_EQ(g_levelThreshold.load(), kBasicLevelScale.threshold);
+    EXPECT_EQ(g_selectedShooter.load(), 1);
+    EXPECT_TRUE(g_pollEnabled[1] && g_pollEnabled[3] && !g_pollEnabled[0]);
+    EXPECT_EQ(g_workingDescription, exercise.description);
+}
+
+TEST_F(RunFixture, NoTargetInUseCreatesNothing_PreparingAgainReplacesTheWindows) {
+    CExercise exercise(host);
+    exercise.description = Described({0, 0, 0, 0, 0});
+    EXPECT_EQ(exercise.Prepare(), 1);
+    EXPECT_EQ(host.workspace.findChildren<QWidget*>().size(), 0);
+
+    exercise.description = Described({1, 1, 0, 0, 0});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    exercise.description = Described({0, 0, 0, 0, 3});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    EXPECT_EQ(host.workspace.findChildren<CTargetWnd*>().size(), 1);
+    EXPECT_EQ(g_levelThreshold.load(), kBasicLevelScale.threshold);  // no live target changes nothing
+    EXPECT_EQ(RectOf(exercise.TargetWindow(4)).left, 0);  // one target: the large one on the left
+}
+
+TEST_F(RunFixture, CloseReleasesEverythingShowsTheClosedCountsAndWritesTheCounter) {
+    CExercise exercise(host);
+    exercise.description = Described({1, 0, 1, 0, 0});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    g_totalShots = 1234;
+    exercise.Close();
+    EXPECT_EQ(host.workspace.findChildren<QWidget*>().size(), 0);
+    EXPECT_EQ(exercise.Runner(0), nullptr);
+    EXPECT_EQ(host.Pane(5), "    -1     -1     -1     -1     -1");
+    EXPECT_FALSE(host.exerciseMenu);
+    g_totalShots = 0;
+    ASSERT_EQ(ReadTotalShots(), 0);
+    EXPECT_EQ(g_totalShots.load(), 1234);
+}
+
+TEST_F(RunFixture, SavingStoresWhereTheWindowsStandNow) {
+    CExercise exercise(host);
+    exercise.description = Described({2, 0, 0, 0, 0});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    exercise.TargetWindow(0)->setGeometry(5, 6, 300, 320);
+    exercise.description.WindowStored[0] = 1;
+    ASSERT_EQ(exercise.Save(home.File("Сохранённое.exc")), 0);
+    EXPECT_NE(home.Read("Сохранённое.exc").find("Window 1 5 6 305 326 "), std::string::npos);
+
+    CExercise again(host);
+    ASSERT_EQ(again.Read(home.File("Сохранённое.exc")), 0);
+    ASSERT_EQ(again.Prepare(), 0);
+    EXPECT_EQ(RectOf(again.TargetWindow(0)), (WindowRect{5, 6, 305, 326}));
+}
+
+// Without a live target no thread is made: every series ends at once.
+TEST_F(RunFixture, ARunWithoutLiveTargetsEndsAtOnceWithItsSoundsAndMenusRestored) {
+    CExercise exercise(host);
+    exercise.description = Described({1, 0, 0, 0, 0});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    keys::SetDown(Key::Escape, true);  // still held from before: waited out, no stop request
+    QTimer::singleShot(30, [] { keys::SetDown(Key::Escape, false); });
+    exercise.Start();
+    EXPECT_EQ(host.running, (std::vector<bool>{true, false}));
+    const auto played = sounds.Calls();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_NE(played[0].path.find("Sounds/Три_сигнала.WAV"), std::string::npos);
+    EXPECT_EQ(played[0].mode, PlayMode::Sync);
+    EXPECT_NE(played[1].path.find("Sounds/Стрельба_закончена.WAV"), std::string::npos);
+    EXPECT_EQ(played[1].mode, PlayMode::AsyncNoStop);
+    EXPECT_EQ(host.Pane(5), "   0   -3   -3   -3   -3 ");
+    EXPECT_EQ(host.Pane(4), "U0 U0 U0 U0 U0 ");
+    EXPECT_FALSE(exercise.Running());
+}
+
+TEST_F(RunFixture, TheRepeatCountdownFollowsEverySeriesUntilEscape) {
+    CExercise exercise(host);
+    exercise.description = Described({1, 0, 0, 0, 0});
+    exercise.description.FlagRepeat = 1;
+    exercise.description.RepeatTime = 1;
+    ASSERT_EQ(exercise.Prepare(), 0);
+    int countdowns = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (auto* window = host.workspace.findChild<CRepeatExecWindow*>()) {
+            EXPECT_EQ(window->size(), QSize(500, 200));
+            if (window->property("seen").isNull()) {
+                window->setProperty("seen", true);
+                if (++countdowns == 2) CExercise::RequestStop();
+            }
+        }
+    });
+    probe.start(5);
+    exercise.Start();
+    EXPECT_EQ(countdowns, 2);
+    EXPECT_EQ(host.workspace.findChild<CRepeatExecWindow*>(), nullptr);
+    // Start sound per series; end sound per countdown and once at the end.
+    int starts = 0, ends = 0;
+    for (const auto& p : sounds.Calls()) (p.mode == PlayMode::Sync ? starts : ends)++;
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 3);
+}
