@@ -17,7 +17,10 @@ int16_t ToRaw(double v, double level) {
 
 SyntheticShooters::SyntheticShooters(UnitKind kind, std::array<bool, 5> present, uint32_t randomStart)
     : random_(randomStart), baseLevel_(kind == UnitKind::basic ? 3500.0 : 8000.0) {
-    std::uniform_real_distribution<double> aim(-0.25, 0.25), phase(0, kTwoPi);
+    // A raw unit of 0.25 is the sheet's edge with the default zeroing: shooters hold near the
+    // centre, each with a skill of their own (1 is a fair shot, 2 a beginner).
+    std::uniform_real_distribution<double> skill(0.7, 2.0), phase(0, kTwoPi);
+    std::normal_distribution<double> bias(0.0, 0.02);
     std::uniform_int_distribution<uint32_t> firstShot(2000, 5000);
     const int channels = kind == UnitKind::extendedTwo ? 2 : 1;
     for (int t = 1; t <= 5; ++t) {
@@ -26,8 +29,9 @@ SyntheticShooters::SyntheticShooters(UnitKind kind, std::array<bool, 5> present,
             Shooter s;
             s.target = t;
             s.channel = c;
-            s.aimX = aim(random_);
-            s.aimY = aim(random_);
+            s.skill = skill(random_);
+            s.aimX = bias(random_) * s.skill;
+            s.aimY = bias(random_) * s.skill;
             s.phase1 = phase(random_);
             s.phase2 = phase(random_);
             s.nextShotMs = firstShot(random_);
@@ -37,8 +41,8 @@ SyntheticShooters::SyntheticShooters(UnitKind kind, std::array<bool, 5> present,
 }
 
 void SyntheticShooters::Update(TrainerUnit& unit, uint32_t ms) {
-    std::normal_distribution<double> tremble(0.0, 0.006), levelNoise(0.0, 60.0);
-    std::uniform_real_distribution<double> jerk(-0.06, 0.06);
+    std::normal_distribution<double> tremble(0.0, 0.002), levelNoise(0.0, 60.0);
+    std::uniform_real_distribution<double> jerk(-0.03, 0.03);
     std::uniform_int_distribution<uint32_t> nextShot(3000, 6000);
     const double sec = ms / 1000.0;
     for (Shooter& s : shooters_) {
@@ -46,14 +50,15 @@ void SyntheticShooters::Update(TrainerUnit& unit, uint32_t ms) {
             unit.RaiseShot(s.target, s.channel);
             s.lastShotMs = ms;
             s.fired = true;
-            s.jerkX = jerk(random_);
-            s.jerkY = std::abs(jerk(random_));  // the muzzle drops as the trigger is pulled
+            s.jerkX = jerk(random_) * s.skill;
+            s.jerkY = std::abs(jerk(random_)) * s.skill;  // the muzzle drops as the trigger is pulled
             s.nextShotMs = ms + nextShot(random_);
         }
-        double x = s.aimX + 0.05 * std::sin(kTwoPi * sec / 3.7 + s.phase1) + 0.03 * std::sin(kTwoPi * sec / 1.3 + s.phase2);
-        double y = s.aimY + 0.05 * std::cos(kTwoPi * sec / 4.1 + s.phase2) + 0.03 * std::sin(kTwoPi * sec / 1.7 + s.phase1);
-        x += tremble(random_);
-        y += tremble(random_);
+        const double hold = 0.03 * s.skill, sway = 0.012 * s.skill;
+        double x = s.aimX + hold * std::sin(kTwoPi * sec / 3.7 + s.phase1) + sway * std::sin(kTwoPi * sec / 1.3 + s.phase2);
+        double y = s.aimY + hold * std::cos(kTwoPi * sec / 4.1 + s.phase2) + sway * std::sin(kTwoPi * sec / 1.7 + s.phase1);
+        x += tremble(random_) * s.skill;
+        y += tremble(random_) * s.skill;
         if (s.fired && ms - s.lastShotMs < kJerkMs) {
             const double f = double(ms - s.lastShotMs) / kJerkMs;
             x += s.jerkX * f;

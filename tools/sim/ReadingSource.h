@@ -29,6 +29,7 @@ private:
     struct Shooter {
         int target = 0, channel = 0;
         double aimX = 0, aimY = 0, phase1 = 0, phase2 = 0;
+        double skill = 1;  // scales the hold, the tremble and the jerk
         double jerkX = 0, jerkY = 0;
         uint32_t nextShotMs = 0, lastShotMs = 0;
         bool fired = false;
