@@ -201,6 +201,8 @@ TEST(Reader, SwitchingBytesAreQueuedWhileTheReaderRunsAndWrittenDirectlyOtherwis
     EXPECT_EQ(g_litWord[1] & kLitOn, 0u);
     ASSERT_TRUE(WaitFor([&] { return link.sim.WithUnit([](TrainerUnit& u) { return !u.Lit(2); }); }));
     ASSERT_TRUE(WaitFor([] { return ReaderStatistics().commandBytes == 2; })) << "written by the reader";
+    // The unit may still be reading the second byte when the reader has written it.
+    ASSERT_TRUE(WaitFor([&] { return link.sim.Received().size() >= 2; }));
     EXPECT_EQ(link.sim.Received(), (std::vector<uint8_t>{0xA2, 0xA2}));
     StopReader();
 }
