@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "RunHost.h"
@@ -87,10 +89,23 @@ struct LiveRun : ::testing::Test {
             return thread && thread->Shots(0) >= n;
         };
     }
-    // Moves the exercise clock; past the 300 ms fallback a channel takes its next shot.
+    // Moves the exercise clock and waits until every running thread has made a pass on the new
+    // time: its next sample is taken after its re-arm check has seen the clock (past the 300 ms
+    // fallback a channel takes its next shot), and a stop ends it with the new elapsed time.
     Step Advance(uint32_t ms) {
-        return [this, ms] {
-            range.clock.Advance(ms);
+        auto due = std::make_shared<std::array<double, kTargetPositions>>();
+        auto moved = std::make_shared<bool>(false);
+        return [this, ms, due, moved] {
+            if (!*moved) {
+                for (int t = 0; t < kTargetPositions; ++t)
+                    if (CShooterThread* thread = exercise.Thread(t)) (*due)[t] = thread->Result(0).elapsed + ms / 1000.0;
+                range.clock.Advance(ms);
+                *moved = true;
+            }
+            for (int t = 0; t < kTargetPositions; ++t) {
+                CShooterThread* thread = exercise.Thread(t);
+                if (thread && !thread->Finished() && thread->Result(0).elapsed < (*due)[t] - 1e-9) return false;
+            }
             return true;
         };
     }
