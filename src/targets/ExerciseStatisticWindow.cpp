@@ -38,6 +38,11 @@ SignalScale CExerciseStatisticWindow::Scale() const {
     return scale_;
 }
 
+ShooterResult CExerciseStatisticWindow::Figures() const {
+    std::lock_guard lock(image_.Lock());
+    return first_;
+}
+
 void CExerciseStatisticWindow::SetLinkStatus(int targetIndex, int linkStatus, int firstTargetState,
                                              const ExerciseDescription& exercise) {
     double oldAspect;

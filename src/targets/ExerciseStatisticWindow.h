@@ -31,6 +31,8 @@ public:
     double Aspect() const;
     QString LinkText() const;
     SignalScale Scale() const;
+    // The first shooter's figures as last given (ShowFigures or ShowTwoShooters).
+    ShooterResult Figures() const;
     // Set while no drawing is under way.
     const ManualResetEvent& DrawingFinished() const { return drawingFinished_; }
     QImage Snapshot() const { return image_.Snapshot(); }

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "archive/CSQLiteDatabase.h"
+#include "archive/RowCodec.h"
 #include "cli/CliRun.h"
 #include "config/ProgramFolder.h"
 #include "sim/TrainerSim.h"
@@ -49,6 +50,8 @@ TEST(Autopilot, ShootsOneSeriesStoresEveryResultAndSavesThePicture) {
     EXPECT_EQ(archive.Count(), 2);
     ASSERT_EQ(archive.First(), 0);
     EXPECT_EQ(archive.Row().Name1, "Стрелок 3");  // newest first
+    // The series ran to its two-second limit, and the stored result keeps that time.
+    EXPECT_GE(DecodeExecise(archive.Row().Execise).elapsed, 2.0) << archive.Row().Execise;
     const QImage picture(QString::fromStdString(home.File("autopilot.png")));
     EXPECT_GT(picture.width(), 600);
     // The run wrote the settings and the counter on its way out.
