@@ -5,4 +5,6 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
 cd "$root/build"
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+# One test at a time: the link tests talk to the simulator under the protocol's real
+# time-outs, which a machine busy with parallel tests can stretch.
+ctest --output-on-failure --timeout 600 "$@"

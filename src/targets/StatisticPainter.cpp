@@ -23,16 +23,16 @@ int ShownScore(const ShotRecord* shot) {
     return shot && shot->score > 0 ? int(shot->score) : 0;
 }
 
-// Shooting time, or time left when the exercise has a limit.
-double ClockValue(const ShooterResult& result, const ExerciseDescription& exercise) {
-    const double elapsed = std::max(0.0, result.elapsed);
-    return exercise.Time > 0 ? exercise.Time - elapsed : elapsed;
-}
-
 QString Fmt(const char* format, double value) { return QString::asprintf(format, value); }
 QString Fmt(const char* format, int value) { return QString::asprintf(format, value); }
 
 }  // namespace
+
+double ClockValue(const ShooterResult& result, const ExerciseDescription& exercise) {
+    const double elapsed = std::max(0.0, result.elapsed);
+    // A thread ends a few milliseconds after the limit: the time left never goes below zero.
+    return exercise.Time > 0 ? std::max(0.0, exercise.Time - elapsed) : elapsed;
+}
 
 StatisticFonts::StatisticFonts(int R)
     : label(CellHeightFont("Courier New", R + 1, 400)),

@@ -49,6 +49,9 @@ struct StatisticLayout {
 // Row height of a client area: a twelfth of the height, or of width / aspect when that is less.
 int StatisticRowHeight(int clientWidth, int clientHeight, double aspect);
 
+// Shooting time, or the time left when the exercise has a limit (never below zero).
+double ClockValue(const ShooterResult& result, const ExerciseDescription& exercise);
+
 // "%0.1lf" of the average, or the sum with "%2d" before the first shot.
 QString AverageText(double total, int shots);
 

@@ -68,6 +68,20 @@ TEST(StatisticLayout, AverageIsOneDecimalOrTheSumBeforeTheFirstShot) {
     EXPECT_EQ(AverageText(0, 0), " 0");
 }
 
+TEST(StatisticLayout, ClockShowsTheTimeOrTheTimeLeftNeverBelowZero) {
+    ShooterResult r;
+    ExerciseDescription e;
+    const struct {
+        int limit;
+        double elapsed, shown;
+    } cases[] = {{0, 12.5, 12.5}, {0, -3, 0}, {30, 12.5, 17.5}, {2, 2.0, 0}, {2, 2.06, 0}};
+    for (auto c : cases) {
+        e.Time = c.limit;
+        r.elapsed = c.elapsed;
+        EXPECT_DOUBLE_EQ(ClockValue(r, e), c.shown) << c.limit << " s, elapsed " << c.elapsed;
+    }
+}
+
 TEST_F(StatisticFixture, KeepsItsAspectWhenResized) {
     window.resize(400, 200 + kCaption);
     EXPECT_EQ(window.size(), QSize(260, 200 + kCaption)) << "narrowed to 1.3 x its height";
