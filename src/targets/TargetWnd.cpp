@@ -86,6 +86,14 @@ QImage CTargetWnd::CaptionPicture() const {
 void CTargetWnd::RebuildSurfaces(QSize client) {
     image_.Recreate(client, Qt::white);
     std::lock_guard lock(image_.Lock());
+    caption_ = QImage(std::max(1, width()), kCaptionHeight, QImage::Format_RGB32);
+    image_.SetReady();
+    StartPicture();
+}
+
+void CTargetWnd::StartPicture() {
+    if (!image_.Ready()) return;
+    const QSize client = image_.Size();
     const int side = std::min(client.width(), client.height());
     scale_ = side - 1 > 0 ? (side - 1) / 200.0 : 1.0;
     centre_ = 100 * scale_;
@@ -98,10 +106,12 @@ void CTargetWnd::RebuildSurfaces(QSize client) {
         s.shotTraceLength = 0;
         s.arrows = 0;
     }
-    caption_ = QImage(std::max(1, width()), kCaptionHeight, QImage::Format_RGB32);
-    image_.SetReady();
+    image_.Image().fill(Qt::white);
+    // Face and shots in the same critical section as the bookkeeping above: no drawing of
+    // another thread can come between them and end up under a shot.
     QPainter p(&image_.Image());
     DrawFace(p);
+    for (int k = 0; k < ShootersShown(); ++k) DrawShotsOn(p, k, shooters_[k].count - 1);
 }
 
 void CTargetWnd::RebuildTools() {
@@ -183,7 +193,7 @@ void CTargetWnd::resizeEvent(QResizeEvent*) {
         if (image_.Ready() && image_.Size() == now && caption_.width() == std::max(1, width())) return;
     }
     RebuildSurfaces(now);
-    DrawShots();
+    Changed();
 }
 
 void CTargetWnd::closeEvent(QCloseEvent* event) {
@@ -221,6 +231,16 @@ void CTargetWnd::RedrawLiveTrace(QPainter& p, int k) {
     const AimTrace& live = shooters_[k].live;
     if (!showTrace_) return;
     for (int i = 0; i < live.Length(); ++i) XorSegment(p, k, live.At(i), live.At(i + 1));
+}
+
+void CTargetWnd::XorOverlay(QPainter& p) {
+    for (int k = 0; k < 2; ++k) {
+        const Shooter& s = shooters_[k];
+        if (s.markShown) XorMark(p, k);
+        RedrawLiveTrace(p, k);
+        for (int side = 1; side <= 4; ++side)
+            if (s.arrows & (1u << (side - 1))) XorArrow(p, side, k);
+    }
 }
 
 void CTargetWnd::XorMark(QPainter& p, int k) {

@@ -88,14 +88,22 @@ private:
 
     // Everything below runs with the window's lock held.
     void RebuildSurfaces(QSize client);
+    // A white image with the face and the shots; nothing drawn by exclusive-or.
+    void StartPicture();
     void RebuildTools();
     void RenderCaption();
     void DrawFace(QPainter& p);
     void RedrawLiveTrace(QPainter& p, int k);
     void ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y);
+    // Everything the bookkeeping says is drawn by exclusive-or (aim marks, live traces, edge
+    // arrows of both shooters), drawn once more: it lifts that layer off the image, and a second
+    // call puts it back. Plain drawing into the image goes between the two calls, so that what
+    // it covers is never inverted by a later exclusive-or removal.
+    void XorOverlay(QPainter& p);
     void XorMark(QPainter& p, int k);
     void XorSegment(QPainter& p, int k, const TracePoint& a, const TracePoint& b);
     void SetArrowOn(QPainter& p, int side, bool on, int k);
+    void XorArrow(QPainter& p, int side, int k);
     void AddShotOn(QPainter& p, double x, double y, int k);
     void DrawShotsOn(QPainter& p, int k, int highlight);
     void DrawShotCircle(QPainter& p, int k, const Shot& shot, bool latest);

@@ -89,6 +89,10 @@ void CTargetWnd::SetArrowOn(QPainter& p, int side, bool on, int k) {
     const unsigned bit = 1u << (side - 1);
     if (bool(shooters_[k].arrows & bit) == on) return;
     shooters_[k].arrows ^= bit;
+    XorArrow(p, side, k);
+}
+
+void CTargetWnd::XorArrow(QPainter& p, int side, int k) {
     const double w = scale_, c = centre_;
     const double depth = 5 * w, half = 10 * w;
     const double shift = (k == 1 && twoShooters_) ? 10 * w : 0;  // the second shooter's arrow sits beside
@@ -150,11 +154,11 @@ void CTargetWnd::AddShotAndDraw(double x, double y) {
         s.lastVisible = false;
         DrawFace(p);
         DrawShotsOn(p, 0, -1);
-        if (twoShooters_) RedrawLiveTrace(p, 1);
         if (showTrace_ && counts && L > 0) DrawPath(p, pathBuffer_, 0, L, tools_[0].shotTrace);
         const bool placed = counts && HasPosition(x, y);
         if (showJerk_ && placed) DrawJerk(p, 0, pathBuffer_, L);
         if (placed) DrawShotCircle(p, 0, {x, y, 0}, true);
+        RedrawLiveTrace(p, 1);  // over the plain drawings, so that erasing it leaves them whole
         ShowAimPointOn(p, showAim_, 0, x, y);
         AddShotOn(p, x, y, 0);
         // Keep the path with the shot, so the next full redraw shows it again.
@@ -187,7 +191,9 @@ void CTargetWnd::DrawShotsOf(int shooter, int highlight) {
         std::lock_guard lock(image_.Lock());
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
+        XorOverlay(p);
         DrawShotsOn(p, shooter & 1, highlight);
+        XorOverlay(p);
     }
     Changed();
 }
@@ -197,7 +203,9 @@ void CTargetWnd::DrawShots() {
         std::lock_guard lock(image_.Lock());
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
+        XorOverlay(p);
         for (int k = 0; k < ShootersShown(); ++k) DrawShotsOn(p, k, shooters_[k].count - 1);
+        XorOverlay(p);
     }
     Changed();
 }
@@ -236,12 +244,10 @@ void CTargetWnd::RedrawAll(bool withTraces) {
         DrawFace(p);
         for (int k = 0; k < ShootersShown(); ++k) {
             DrawShotsOn(p, k, shooters_[k].count - 1);
-            if (withTraces) {
-                DrawTraces(p, k);
-            } else {
-                RedrawLiveTrace(p, k);
-            }
+            if (withTraces) DrawTraces(p, k);
         }
+        // The live traces the bookkeeping keeps go back over all plain drawings.
+        for (int k = 0; k < 2; ++k) RedrawLiveTrace(p, k);
     }
     Changed();
 }
@@ -258,22 +264,22 @@ void CTargetWnd::ClearSeries() {
         }
         QPainter p(&image_.Image());
         DrawFace(p);  // takes the marks and the arrows with it
-        for (int k = 0; k < ShootersShown(); ++k) RedrawLiveTrace(p, k);
+        for (int k = 0; k < 2; ++k) RedrawLiveTrace(p, k);
     }
     Changed();
 }
 
 void CTargetWnd::ResetTarget() {
-    QSize client;
     {
+        // The image keeps its size and is redrawn in place: images are re-created only on the
+        // GUI thread, and only there is the window's size known.
         std::lock_guard lock(image_.Lock());
         for (Shooter& s : shooters_) {
             s.shots.fill({0, 0, 0});
             s.count = 0;
         }
-        client = image_.Size();
+        StartPicture();
     }
-    RebuildSurfaces(client);
     if (QThread::currentThread() == thread()) {
         repaint();
     } else {
@@ -292,12 +298,14 @@ void CTargetWnd::DrawCalibrationMark(int place) {
         const QPointF m = at[place - 1];
         const double r = 10 * w, d = r * std::sqrt(0.5);
         QPainter p(&image_.Image());
+        XorOverlay(p);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setPen(QPen(QColor(255, 0, 0), int(2 * w + 1)));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(m, r, r);
         p.drawLine(m + QPointF(-d, -d), m + QPointF(d, d));
         p.drawLine(m + QPointF(-d, d), m + QPointF(d, -d));
+        XorOverlay(p);
     }
     Changed();
 }

@@ -269,3 +269,86 @@ TEST_F(TargetWndFixture, DoubleClickMaximisesWithinTheParentAndBack) {
     QApplication::processEvents();
     EXPECT_EQ(focused, 3) << "focus makes the window's target the current one";
 }
+
+namespace {
+
+// Takes off everything the window's bookkeeping says is drawn by exclusive-or.
+void EraseLiveDrawings(CTargetWnd& window) {
+    for (int k = 0; k < 2; ++k) {
+        window.EraseAimTrace(k);
+        for (int side = 1; side <= 4; ++side) window.SetEdgeArrow(side, false, k);
+    }
+}
+
+}  // namespace
+
+TEST_F(TargetWndFixture, ShotsDrawnUnderTheLiveDrawingsLeaveThemRemovable) {
+    // The shooter thread draws the shots while the aim mark, the live trace and an edge arrow are
+    // on the image; taking those off afterwards must leave exactly what a full redraw makes.
+    for (int how = 0; how < 2; ++how) {
+        SCOPED_TRACE(how);
+        Open();
+        window->AddShot(30, 0, 0);
+        window->AddShot(0, 30, 0);
+        Aim(300, 10);  // the trace runs through both shots
+        window->ShowAimPoint(true, 0, 0, 30);  // the mark sits on the latest shot
+        window->SetEdgeArrow(1, true, 0);
+        ASSERT_GT(window->TraceLength(0), 50);
+        ASSERT_TRUE(window->AimMarkShown(0));
+        if (how == 0) {
+            window->DrawShots();
+        } else {
+            window->DrawShotsOf(0, 1);
+        }
+        EraseLiveDrawings(*window);
+        const QImage left = window->Snapshot();
+        window->RedrawAll(false);
+        EXPECT_EQ(DifferingPixels(left, window->Snapshot()), 0);
+    }
+}
+
+TEST_F(TargetWndFixture, CalibrationMarkDrawnUnderTheLiveDrawingsLeavesThemRemovable) {
+    Open();
+    window->RedrawAll(false);
+    window->DrawCalibrationMark(2);
+    const QImage expected = window->Snapshot();
+
+    window->RedrawAll(false);
+    Aim(300, 10, -95, 0, 10);  // the trace and the mark cross the left calibration mark
+    window->SetEdgeArrow(1, true, 0);
+    ASSERT_TRUE(window->AimMarkShown(0));
+    window->DrawCalibrationMark(2);
+    EraseLiveDrawings(*window);
+    EXPECT_EQ(DifferingPixels(expected, window->Snapshot()), 0);
+}
+
+TEST_F(TargetWndFixture, FullRedrawKeepsTheOtherShootersTraceRemovable) {
+    Open(Flags{kTargetSport, true, true, true, true});
+    window->AddShot(30, 0, 1);
+    window->AddShot(0, 30, 1);
+    Aim(300, 10, 0, 0, 30, 0);  // shooter 0's trace runs through shooter 1's shots
+    ASSERT_GT(window->TraceLength(0), 50);
+    window->RedrawAll(false);
+    EraseLiveDrawings(*window);
+    const QImage left = window->Snapshot();
+    window->RedrawAll(false);
+    EXPECT_EQ(DifferingPixels(left, window->Snapshot()), 0);
+}
+
+TEST_F(TargetWndFixture, ShotDrawnAtOnceKeepsTheOtherShootersTraceRemovable) {
+    // The same shot of shooter 0, once while shooter 1's trace crosses its path and once without
+    // shooter 1: with that trace taken off, both windows must hold the same picture.
+    QImage pictures[2];
+    for (int withOther = 0; withOther < 2; ++withOther) {
+        Open(Flags{kTargetSport, true, true, true, true});
+        if (withOther) {
+            Aim(300, 10, 0, 20, 10, 1);  // across the path and the shot
+            ASSERT_GT(window->TraceLength(1), 50);
+        }
+        Aim(150, 10, 0, 0, 25, 0);
+        window->AddShotAndDraw(0, 25);
+        EraseLiveDrawings(*window);
+        pictures[withOther] = window->Snapshot();
+    }
+    EXPECT_EQ(DifferingPixels(pictures[0], pictures[1]), 0);
+}
