@@ -98,7 +98,7 @@ int RunShow(Args args) {
 const CliRegistrar list({"archive list",
                          "archive list [--name S] [--group S] [--mark S] [--comment S] [--date S]   записи архива Qorw.db",
                          RunList});
-const CliRegistrar exportCommand({"archive export", "archive export [ФАЙЛ]           архив в книгу Excel (Qor.xls)",
+const CliRegistrar exportCommand({"archive export", "archive export [ФАЙЛ]           архив в электронную таблицу (Qor.xls)",
                                   RunExport});
 const CliRegistrar show({"archive show", "archive show CODE                одна запись архива с выстрелами", RunShow});
 
