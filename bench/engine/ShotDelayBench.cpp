@@ -34,6 +34,7 @@
 #include "targets/TargetType.h"
 #include "targets/TargetView.h"
 #include "zeroing/Zeroing.h"
+#include "support/BenchHome.h"
 
 // Allocations made on the shooter threads after their first aim point.
 namespace {
@@ -176,13 +177,12 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void ShotDelay(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "qorw-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
+    const bench::BenchHome home;
+    if (!home.Ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    SetProgramFolder(folder + "/");
-    std::filesystem::create_directories(folder + "/Ports");
+    const std::string& folder = home.Path();
     sim::SimConfig config;
     config.pace = true;
     config.logPath = folder + "/sim.log";
@@ -272,7 +272,6 @@ void ShotDelay(benchmark::State& state) {
     state.counters["reader_cpu_ms_per_s"] = readerCpuMsPerS;
     state.counters["wire_ratio"] = samplesPerS / kWirePollsPerSecond;
     state.counters["loop_allocations"] = double(allocations);
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(ShotDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

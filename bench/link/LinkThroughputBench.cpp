@@ -21,6 +21,7 @@
 #include "link/Reader.h"
 #include "link/Sampling.h"
 #include "platform/Ticks.h"
+#include "support/BenchHome.h"
 
 extern char** environ;
 
@@ -53,13 +54,12 @@ pid_t StartSimulator(const std::string& link, const std::string& kind, int targe
 void LinkThroughput(benchmark::State& state) {
     const int targets = int(state.range(0));
     const bool extended = state.range(1) != 0;
-    std::string folder = (std::filesystem::temp_directory_path() / "qorw-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
+    const bench::BenchHome home;
+    if (!home.Ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    SetProgramFolder(folder + "/");
-    std::filesystem::create_directories(folder + "/Ports");
+    const std::string& folder = home.Path();
     const pid_t sim = StartSimulator(folder + "/Ports/COM3", extended ? "extended" : "basic", targets);
     SetDefaultSettings(g_settings);
     g_settings.SerialPort = 3;
@@ -89,7 +89,6 @@ void LinkThroughput(benchmark::State& state) {
     state.counters["reader_cpu_ms_per_s"] = f.cpuMicroseconds / 1000.0 / seconds;
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(LinkThroughput)
