@@ -42,6 +42,10 @@ ShooterResult CExerciseStatisticWindow::Figures() const {
     std::lock_guard lock(image_.Lock());
     return first_;
 }
+QString CExerciseStatisticWindow::ShownTexts() const {
+    std::lock_guard lock(image_.Lock());
+    return shownTexts_;
+}
 
 void CExerciseStatisticWindow::SetLinkStatus(int targetIndex, int linkStatus, int firstTargetState,
                                              const ExerciseDescription& exercise) {
@@ -93,7 +97,7 @@ void CExerciseStatisticWindow::ShowFigures(const ShooterResult& result, int shot
     first_ = result;
     shotNumber_ = shotNumber;
     twoShooters_ = false;
-    DrawLocked();
+    Show();
 }
 
 void CExerciseStatisticWindow::ShowTwoShooters(const ShooterResult& first, const ShooterResult& second) {
@@ -101,28 +105,84 @@ void CExerciseStatisticWindow::ShowTwoShooters(const ShooterResult& first, const
     first_ = first;
     second_ = second;
     twoShooters_ = true;
-    DrawLocked();
+    Show();
+}
+
+StatisticLayout CExerciseStatisticWindow::Layout() const {
+    StatisticLayout layout;
+    layout.mode = mode_;
+    layout.rowHeight = rowHeight_;
+    layout.width = image_.Size().width();
+    layout.fonts = &fonts_;
+    layout.texts = &texts_;
+    layout.exercise = &exercise_;
+    layout.scale = scale_;
+    layout.linkStatus = linkStatus_;
+    return layout;
+}
+
+void CExerciseStatisticWindow::Show() {
+    // The shooter thread gives its figures on every pass; most passes change nothing that is
+    // shown, many only the signal level.
+    if (!drawn_ || !image_.Ready() || twoShooters_ != drawnTwoShooters_ || shotNumber_ != drawnShotNumber_ ||
+        !SameFigures(first_, drawnFirst_) || (twoShooters_ && !SameFigures(second_, drawnSecond_))) {
+        DrawLocked();
+        return;
+    }
+    const StatisticLayout layout = Layout();
+    // The clock's text is formatted again only when the seconds come near another tenth.
+    const double seconds = ClockSeconds(layout, first_, twoShooters_);
+    const bool clockNear = std::isnan(seconds) || std::abs(seconds - drawnClockValue_) < 0.05 - 1e-7;
+    if (!clockNear && ClockText(layout, first_, twoShooters_) != drawnClock_) {
+        DrawLocked();
+        return;
+    }
+    const int bars = StatisticPainter::LevelBars(layout, twoShooters_);
+    const int levels[2] = {first_.level[0], first_.level[1]};
+    bool barsChanged = false;
+    for (int i = 0; i < bars; ++i) barsChanged = barsChanged || levels[i] != drawnLevels_[i];
+    if (!barsChanged) return;
+    drawingFinished_.Reset();
+    QRect area;
+    {
+        QPainter painter(&image_.Image());
+        area = StatisticPainter(painter, layout).DrawLevelBars(levels, bars);
+    }
+    std::copy(levels, levels + 2, drawnLevels_);
+    drawingFinished_.Set();
+    RequestRepaint(area.translated(0, kCaptionHeight));  // the image sits below the caption
 }
 
 void CExerciseStatisticWindow::DrawLocked() {
     drawingFinished_.Reset();
     if (image_.Ready()) {
-        StatisticLayout layout;
-        layout.mode = mode_;
-        layout.rowHeight = rowHeight_;
-        layout.width = image_.Size().width();
-        layout.fonts = &fonts_;
-        layout.texts = &texts_;
-        layout.exercise = &exercise_;
-        layout.scale = scale_;
-        layout.linkStatus = linkStatus_;
-        QPainter painter(&image_.Image());
-        StatisticPainter figures(painter, layout);
-        if (twoShooters_) {
-            figures.DrawTwoShooters(first_, second_);
-        } else {
-            figures.DrawFigures(first_, shotNumber_);
+        const StatisticLayout layout = Layout();
+        std::vector<ShownText> texts;
+        {
+            QPainter painter(&image_.Image());
+            StatisticPainter figures(painter, layout, &texts);
+            if (twoShooters_) {
+                figures.DrawTwoShooters(first_, second_);
+            } else {
+                figures.DrawFigures(first_, shotNumber_);
+            }
         }
+        drawn_ = true;
+        drawnFirst_ = first_;
+        drawnSecond_ = second_;
+        drawnShotNumber_ = shotNumber_;
+        drawnTwoShooters_ = twoShooters_;
+        drawnClock_ = ClockText(layout, first_, twoShooters_);
+        drawnClockValue_ = drawnClock_.trimmed().toDouble();
+        drawnLevels_[0] = first_.level[0];
+        drawnLevels_[1] = first_.level[1];
+        QString shown = ReadingOrder(std::move(texts));
+        if (shown != shownTexts_) {
+            shownTexts_ = shown;
+            PostAccessibleDescription(shownTexts_);
+        }
+    } else {
+        drawn_ = false;
     }
     drawingFinished_.Set();
     RequestRepaint();

@@ -33,6 +33,8 @@ public:
     SignalScale Scale() const;
     // The first shooter's figures as last given (ShowFigures or ShowTwoShooters).
     ShooterResult Figures() const;
+    // The texts the picture shows, row by row (also the window's accessible description).
+    QString ShownTexts() const;
     // Set while no drawing is under way.
     const ManualResetEvent& DrawingFinished() const { return drawingFinished_; }
     QImage Snapshot() const { return image_.Snapshot(); }
@@ -43,8 +45,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // With the image's lock held.
+    // With the image's lock held. Show draws what changed since the last drawing (nothing, the
+    // level bars, or everything) and asks for the repaint of that; DrawLocked draws everything.
+    void Show();
     void DrawLocked();
+    StatisticLayout Layout() const;
     void KeepAspect();
     void Rebuild();
 
@@ -63,6 +68,16 @@ private:
     ShooterResult second_;
     int shotNumber_ = 0;
     bool twoShooters_ = false;
+    // What the picture shows now; drawn_ is false while it must be drawn whole.
+    bool drawn_ = false;
+    ShooterResult drawnFirst_;
+    ShooterResult drawnSecond_;
+    int drawnShotNumber_ = 0;
+    bool drawnTwoShooters_ = false;
+    QString drawnClock_;
+    double drawnClockValue_ = 0;  // the number drawnClock_ shows
+    int drawnLevels_[2] = {0, 0};
+    QString shownTexts_;
 };
 
 }  // namespace qorw

@@ -19,6 +19,10 @@ const ShotRecord* ShotAt(const ShooterResult& result, int n) {
     return &result.shotList[n - 1];
 }
 
+// Before the first scored shot of a competition the latest shot is a sighting shot, kept in the
+// sighting list; the record's last miss code is that shot's (of this shooter's channel).
+bool SightingShotIsLatest(const ShooterResult& result, int n) { return n == 0 && result.sightingShots > 0; }
+
 int ShownScore(const ShotRecord* shot) {
     return shot && shot->score > 0 ? int(shot->score) : 0;
 }
@@ -50,8 +54,67 @@ QString AverageText(double total, int shots) {
     return Fmt("%2d", int(total));
 }
 
-StatisticPainter::StatisticPainter(QPainter& painter, const StatisticLayout& layout)
-    : p_(painter), l_(layout), R_(layout.rowHeight), d_(layout.rowHeight / 10) {}
+// The table of the normal display writes the clock rounded to a tenth.
+QString TableClockText(const ShooterResult& r, const ExerciseDescription& exercise) {
+    return Fmt("%6.1lf", std::floor(ClockValue(r, exercise) * 10 + 0.5) / 10);
+}
+
+double ClockSeconds(const StatisticLayout& l, const ShooterResult& r, bool twoShooters) {
+    switch (l.mode) {
+        case StatisticMode::Normal:
+        case StatisticMode::Competition: return ClockValue(r, *l.exercise);
+        case StatisticMode::Review: return twoShooters ? std::nan("") : std::max(0.0, r.elapsed);
+        default: return std::nan("");
+    }
+}
+
+QString ClockText(const StatisticLayout& l, const ShooterResult& r, bool twoShooters) {
+    if (twoShooters) {
+        const bool table = l.mode == StatisticMode::Normal || l.mode == StatisticMode::Competition;
+        return table ? TableClockText(r, *l.exercise) : QString();
+    }
+    switch (l.mode) {
+        case StatisticMode::Normal: return TableClockText(r, *l.exercise);
+        case StatisticMode::Competition: return Fmt("%6.1lf", ClockValue(r, *l.exercise));
+        case StatisticMode::Review: return Fmt("%6.1lf", std::max(0.0, r.elapsed));
+        default: return QString();
+    }
+}
+
+bool SameFigures(const ShooterResult& a, const ShooterResult& b) {
+    if (a.shots != b.shots || a.sightingShots != b.sightingShots || a.sightingPhase != b.sightingPhase ||
+        a.firstShotTime != b.firstShotTime || a.lastScore != b.lastScore || a.totalScore != b.totalScore ||
+        a.lastMissCode != b.lastMissCode)
+        return false;
+    const auto same = [](const ShotRecord* x, const ShotRecord* y, int n) {
+        for (int i = 0; i < n; ++i)
+            if (x[i].x != y[i].x || x[i].y != y[i].y || x[i].score != y[i].score || x[i].missCode != y[i].missCode)
+                return false;
+        return true;
+    };
+    return same(a.shotList, b.shotList, std::clamp(a.shots, 0, kMaxShots)) &&
+           same(a.sightingList, b.sightingList, std::clamp(a.sightingShots, 0, kMaxSightingShots));
+}
+
+QString ReadingOrder(std::vector<ShownText> texts) {
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const ShownText& a, const ShownText& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    QString out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QString text = texts[i].text.trimmed();
+        if (text.isEmpty()) continue;
+        if (!out.isEmpty()) out += i > 0 && texts[i - 1].y == texts[i].y ? QLatin1Char(' ') : QLatin1Char('\n');
+        out += text;
+    }
+    return out;
+}
+
+StatisticPainter::StatisticPainter(QPainter& painter, const StatisticLayout& layout, std::vector<ShownText>* shown)
+    : p_(painter), l_(layout), shown_(shown), R_(layout.rowHeight), d_(layout.rowHeight / 10) {}
+
+void StatisticPainter::Note(int x, int y, const QString& text) {
+    if (shown_) shown_->push_back({x, y, text});
+}
 
 int StatisticPainter::Width(const QFont& font, const QString& text) const {
     return QFontMetrics(font).horizontalAdvance(text);
@@ -59,6 +122,7 @@ int StatisticPainter::Width(const QFont& font, const QString& text) const {
 
 void StatisticPainter::Text(int x, int y, const QString& text) {
     p_.drawText(x, y + QFontMetrics(p_.font()).ascent(), text);
+    Note(x, y, text);
 }
 
 void StatisticPainter::TextEndingAt(int right, int y, const QString& text) {
@@ -83,7 +147,7 @@ void StatisticPainter::DrawFigures(const ShooterResult& result, int shotNumber) 
             DrawCompetition(result, n, true);
             return;  // stored results have no live link
     }
-    DrawLinkStatus(result.level, 1);
+    DrawLinkStatus(result.level, LevelBars(l_, false));
 }
 
 void StatisticPainter::DrawTwoShooters(const ShooterResult& first, const ShooterResult& second) {
@@ -93,7 +157,7 @@ void StatisticPainter::DrawTwoShooters(const ShooterResult& first, const Shooter
         DrawNormalColumn(first, first.shots, 0, first.sightingPhase);
         if (l_.exercise->FlagBothShooters) DrawNormalColumn(second, second.shots, 1, second.sightingPhase);
     }
-    if (l_.mode != StatisticMode::Review) DrawLinkStatus(first.level, l_.exercise->FlagBothShooters ? 2 : 1);
+    if (l_.mode != StatisticMode::Review) DrawLinkStatus(first.level, LevelBars(l_, true));
 }
 
 void StatisticPainter::DrawSighting(const ShooterResult& result) {
@@ -122,16 +186,13 @@ void StatisticPainter::DrawNormalColumn(const ShooterResult& result, int n, int 
     TextEndingAt(d_ + Width(label, t.header) + Width(p_.font(), second ? "000    000" : "000"), d_, Fmt("%i", n));
     const int end = d_ + Width(label, t.firstShot) + Width(p_.font(), second ? "0000.0 0000.0" : "0000.0");
     TextEndingAt(end, d_ + 4 * R_, Fmt("%6.1lf", result.firstShotTime));
-    if (!second) {
-        const double clock = std::floor(ClockValue(result, *l_.exercise) * 10 + 0.5) / 10;
-        TextEndingAt(end, d_ + 5 * R_, Fmt("%6.1lf", clock));
-    }
+    if (!second) TextEndingAt(end, d_ + 5 * R_, TableClockText(result, *l_.exercise));
     const ShotRecord* shot = ShotAt(result, n);
     TextEndingAt(end, d_ + 6 * R_, Fmt("%2d", ShownScore(shot)));
     TextEndingAt(end, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
     TextEndingAt(end, d_ + 8 * R_, AverageText(result.totalScore, result.shots));
     p_.setBackgroundMode(Qt::TransparentMode);
-    const int code = second ? result.lastMissCode : (shot ? shot->missCode : 0);
+    const int code = second || SightingShotIsLatest(result, n) ? result.lastMissCode : (shot ? shot->missCode : 0);
     DrawMiss(code, sightingFlag, column);
 }
 
@@ -158,17 +219,16 @@ void StatisticPainter::DrawCompetition(const ShooterResult& result, int n, bool 
     DrawStrip(result, review ? result.sightingShots + n - 1 : -1, review);
     if (review) {
         if (shot && shot->score < 0) DrawMiss(shot->missCode, result.sightingPhase, 0);
-    } else if (shot && shot->score < 0) {
+    } else if ((shot && shot->score < 0) || SightingShotIsLatest(result, n)) {
         DrawMiss(result.lastMissCode, result.sightingPhase, 0);
     }
 
     p_.setFont(l_.fonts->value);
     p_.setPen(WindowTextColour());
     const int P = Width(l_.fonts->value, t.header);
-    const double clock = review ? std::max(0.0, result.elapsed) : ClockValue(result, *l_.exercise);
     const double score = ownShot ? (shot ? shot->score : 0) : result.lastScore;
     Text(d_ + P - R_, d_ + 4 * R_, Fmt("%6.1lf", result.firstShotTime));
-    Text(d_ + P - R_, d_ + 5 * R_, Fmt("%6.1lf", clock));
+    Text(d_ + P - R_, d_ + 5 * R_, ClockText(l_, result, false));
     Text(d_ + P, d_ + 6 * R_, Fmt("%2d", std::max(0, int(score))));
     Text(d_ + P, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
 }
@@ -201,6 +261,7 @@ void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, boo
         const QString text = shot.score < 0 ? QStringLiteral("пр") : QString::number(int(shot.score));
         p_.setPen(WindowTextColour());
         p_.drawText(inner.adjusted(0, 0, 1, 1), Qt::AlignCenter, text);
+        Note(inner.left(), inner.top(), text);
     }
     p_.setBrush(Qt::NoBrush);
 }
@@ -255,18 +316,35 @@ void StatisticPainter::DrawLinkStatus(const int* levels, int bars) {
     p_.setPen(QPen(QColor(0, 255, 0), scaleWidth));
     p_.drawLine(QPointF(d_ + s.low * W / s.maximum, scaleY), QPointF(d_ + s.high * W / s.maximum, scaleY));
 
+    DrawLevelBars(levels, bars);
+}
+
+int StatisticPainter::LevelBars(const StatisticLayout& layout, bool twoShooters) {
+    if (layout.mode == StatisticMode::Review) return 0;
+    return twoShooters && layout.exercise->FlagBothShooters ? 2 : 1;
+}
+
+QRect StatisticPainter::DrawLevelBars(const int* levels, int bars) {
+    const SignalScale& s = l_.scale;
+    const double W = l_.width - R_ / 5.0;
     const int barWidth = int(R_ / 3.0 + 1);
+    QRect area;
     for (int i = 0; i < bars; ++i) {
         const double y = 3 * R_ + R_ / 10.0 + 7.5 * R_ + i * R_;
         const int level = levels[i];
         const double end = d_ + std::clamp(level * W / s.maximum, 0.0, W);
         const bool good = level >= s.low && level <= s.high;
+        // The whole bar in the window colour first: it takes the longer bar of before away.
         p_.setPen(QPen(WindowColour(), barWidth, Qt::SolidLine, Qt::FlatCap));
         p_.drawLine(QPointF(d_, y), QPointF(d_ + W, y));
         p_.setPen(QPen(good ? WindowTextColour() : kRed, barWidth, Qt::SolidLine, Qt::FlatCap));
         if (end > d_) p_.drawLine(QPointF(d_, y), QPointF(end, y));
+        area |= QRectF(QPointF(d_, y - barWidth / 2.0), QPointF(d_ + W, y + barWidth / 2.0))
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1);
     }
     p_.setPen(WindowTextColour());
+    return area;
 }
 
 }  // namespace qorw

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <vector>
 
 #include "config/ExerciseDescription.h"
 #include "engine/ShooterResult.h"
@@ -55,13 +56,40 @@ double ClockValue(const ShooterResult& result, const ExerciseDescription& exerci
 // "%0.1lf" of the average, or the sum with "%2d" before the first shot.
 QString AverageText(double total, int shots);
 
+// The clock as the first column writes it in the layout's mode (empty where no clock is
+// written); `twoShooters` is the table of ShowTwoShooters.
+QString ClockText(const StatisticLayout& layout, const ShooterResult& result, bool twoShooters);
+// The seconds that text is written from (NaN where no clock is written). Its one decimal
+// changes only when these seconds come within half a tenth of another tenth.
+double ClockSeconds(const StatisticLayout& layout, const ShooterResult& result, bool twoShooters);
+
+// True when a drawing of `a` and one of `b` write the same texts, strip and miss display: every
+// figure but the elapsed time (see ClockText) and the signal levels (see the level bars).
+bool SameFigures(const ShooterResult& a, const ShooterResult& b);
+
+// A text as drawn, at the top-left of its cell.
+struct ShownText {
+    int x, y;
+    QString text;
+};
+// The texts of a drawing as a person reads them: row by row from the top, left to right, the
+// texts of one row joined by a blank, rows by line ends.
+QString ReadingOrder(std::vector<ShownText> texts);
+
 class StatisticPainter {
 public:
-    StatisticPainter(QPainter& painter, const StatisticLayout& layout);
+    // With `shown`, every text drawn is noted there as well.
+    StatisticPainter(QPainter& painter, const StatisticLayout& layout, std::vector<ShownText>* shown = nullptr);
 
     // One shooter; shotNumber 0 means the latest shot.
     void DrawFigures(const ShooterResult& result, int shotNumber);
     void DrawTwoShooters(const ShooterResult& first, const ShooterResult& second);
+
+    // Only the signal-level bars of DrawFigures / DrawTwoShooters (bars: 1 or 2), over the ones
+    // drawn before; nothing else of the picture changes. Returns the area they take.
+    QRect DrawLevelBars(const int* levels, int bars);
+    // How many bars a drawing has in this layout (0 in review).
+    static int LevelBars(const StatisticLayout& layout, bool twoShooters);
 
 private:
     void DrawNormalColumn(const ShooterResult& result, int n, int column, int sightingFlag);
@@ -73,11 +101,13 @@ private:
     void DrawSighting(const ShooterResult& result);
 
     void Text(int x, int y, const QString& text);  // top-left of the text cell at (x, y)
+    void Note(int x, int y, const QString& text);
     void TextEndingAt(int right, int y, const QString& text);
     int Width(const QFont& font, const QString& text) const;
 
     QPainter& p_;
     const StatisticLayout& l_;
+    std::vector<ShownText>* shown_;
     const int R_;
     const int d_;
 };

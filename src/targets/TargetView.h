@@ -29,7 +29,10 @@ public:
     virtual void SetActiveState(unsigned stateFlags, bool activeMode) = 0;
     // place: 1 centre, 2 left, 3 right, 4 top, 5 bottom edge.
     virtual void DrawCalibrationMark(int place) = 0;
-    // Asks for the window to be repainted soon; cheap, requests are merged.
+    // Asks for a repaint of what was drawn since the last request; nothing when the picture
+    // did not change. Drawing from another thread than the window's is shown only after this
+    // call (the shooter thread makes it every RedrawInterval passes); drawing on the window's
+    // own thread asks by itself. Cheap; requests are merged.
     virtual void Invalidate() = 0;
 };
 

@@ -80,6 +80,10 @@ QImage CTargetWnd::CaptionPicture() const {
     std::lock_guard lock(image_.Lock());
     return caption_.copy();
 }
+QString CTargetWnd::CaptionText() const {
+    std::lock_guard lock(image_.Lock());
+    return captionText_;
+}
 
 // ---- surfaces, tools, caption
 
@@ -107,6 +111,7 @@ void CTargetWnd::StartPicture() {
         s.arrows = 0;
     }
     image_.Image().fill(Qt::white);
+    TouchAll();
     // Face and shots in the same critical section as the bookkeeping above: no drawing of
     // another thread can come between them and end up under a shot.
     QPainter p(&image_.Image());
@@ -152,6 +157,11 @@ void CTargetWnd::RenderCaption() {
     if (captionOn_) {
         text += active ? " (активна)" : " (не активна)";
         if (stateFlags_ & 2u) text += " (отстреливается)";
+    }
+    captionDirty_ = true;
+    if (text != captionText_) {
+        captionText_ = text;
+        PostAccessibleDescription(text);  // a screen reader hears the state the colour shows
     }
     QPainter p(&caption_);
     p.setPen(yellow ? Qt::black : Qt::white);
@@ -202,7 +212,22 @@ void CTargetWnd::closeEvent(QCloseEvent* event) {
 }
 
 void CTargetWnd::Changed() {
-    RequestRepaint();
+    if (QThread::currentThread() == thread()) RequestChangedRepaint();
+}
+
+void CTargetWnd::Invalidate() { RequestChangedRepaint(); }
+
+void CTargetWnd::RequestChangedRepaint() {
+    QRect area;
+    {
+        std::lock_guard lock(image_.Lock());
+        // The image sits below the caption strip.
+        if (!dirty_.isEmpty()) area = dirty_.translated(0, kCaptionHeight);
+        if (captionDirty_) area |= QRect(0, 0, QWIDGETSIZE_MAX, kCaptionHeight);
+        dirty_ = QRect();
+        captionDirty_ = false;
+    }
+    RequestRepaint(area);
 }
 
 // ---- face and traces
@@ -211,6 +236,7 @@ void CTargetWnd::DrawFace(QPainter& p) {
     if (!image_.Ready()) return;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     face_.Draw(p, type_);
+    TouchAll();
     RenderCaption();
     // A fresh face carries no aim marks and no arrows.
     for (Shooter& s : shooters_) {
@@ -222,7 +248,10 @@ void CTargetWnd::DrawFace(QPainter& p) {
 void CTargetWnd::XorSegment(QPainter& p, int k, const TracePoint& a, const TracePoint& b) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(tools_[k].liveTrace);
-    p.drawLine(face_.ToPixel(a.x, a.y), face_.ToPixel(b.x, b.y));
+    const QPoint from = face_.ToPixel(a.x, a.y), to = face_.ToPixel(b.x, b.y);
+    p.drawLine(from, to);
+    const int margin = tools_[k].liveTrace.width() + 1;
+    Touch(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
 }
 
 void CTargetWnd::RedrawLiveTrace(QPainter& p, int k) {
@@ -246,7 +275,9 @@ void CTargetWnd::XorOverlay(QPainter& p) {
 void CTargetWnd::XorMark(QPainter& p, int k) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QPoint at = shooters_[k].mark - QPoint(kAimMarkSize / 2 + 1, kAimMarkSize / 2 + 1);
-    p.drawImage(at, AimMarkPicture(k));
+    const QImage& mark = AimMarkPicture(k);
+    p.drawImage(at, mark);
+    Touch(QRect(at, mark.size()));
 }
 
 }  // namespace qorw

@@ -40,7 +40,7 @@ public:
     void ResetTarget() override;
     void SetActiveState(unsigned stateFlags, bool activeMode) override;
     void DrawCalibrationMark(int place) override;
-    void Invalidate() override { RequestRepaint(); }
+    void Invalidate() override;
 
     struct Shot {
         double x, y, score;
@@ -61,6 +61,9 @@ public:
     QPoint ToPixel(double x, double y) const;
     QImage Snapshot() const { return image_.Snapshot(); }
     QImage CaptionPicture() const;
+    // The text written in the caption strip: "Мишень N1", in active-target mode followed by
+    // the target's state. It is also the window's accessible description.
+    QString CaptionText() const;
 
 protected:
     void PaintCaption(QPainter& painter, const QRect& rect) override;
@@ -113,7 +116,15 @@ private:
     void DrawTraces(QPainter& p, int k);
     bool ShotCounts() const { return !captionOn_ || (stateFlags_ & 1u); }
     int ShootersShown() const { return twoShooters_ ? 2 : 1; }
+    // Notes an area of the image (or the caption) as drawn on since the last repaint request.
+    void Touch(const QRect& imageArea) { dirty_ |= imageArea; }
+    void TouchAll() { dirty_ = QRect(QPoint(0, 0), image_.Size()); }
+
+    // Without the lock, after drawing. On the GUI thread the window asks for its repaint at
+    // once; a worker thread's drawing waits for its Invalidate, which the shooter thread makes
+    // every RedrawInterval passes.
     void Changed();
+    void RequestChangedRepaint();
 
     // Set at creation, then constant.
     const TargetType type_;
@@ -133,6 +144,10 @@ private:
     unsigned stateFlags_ = 0;
     bool captionOn_ = false;
     QImage caption_;
+    QString captionText_;
+    // Drawn on since the last repaint request: an image area, and the caption.
+    QRect dirty_;
+    bool captionDirty_ = false;
 };
 
 }  // namespace qorw

@@ -108,8 +108,10 @@ void CTargetWnd::XorArrow(QPainter& p, int side, int k) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(Qt::NoPen);  // an outline over the fill would cancel itself under exclusive-or
     p.setBrush(tools_[k].arrow);
-    p.drawPolygon(triangle.toPolygon());
+    const QPolygon drawn = triangle.toPolygon();
+    p.drawPolygon(drawn);
     p.setBrush(Qt::NoBrush);
+    Touch(drawn.boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 // ---- shots
@@ -176,8 +178,11 @@ void CTargetWnd::DrawShotCircle(QPainter& p, int k, const Shot& shot, bool lates
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setPen(latest ? t.latestShotPen : t.shotOutline);
     p.setBrush(latest ? t.latestShotBrush : t.shotBrush);
-    p.drawEllipse(face_.CircleBox(shot.x, shot.y, face_.shotRadius()));
+    const QRect box = face_.CircleBox(shot.x, shot.y, face_.shotRadius());
+    p.drawEllipse(box);
     p.setBrush(Qt::NoBrush);
+    const int margin = t.shotOutline.width() + 1;
+    Touch(box.adjusted(-margin, -margin, margin, margin));
 }
 
 void CTargetWnd::DrawShotsOn(QPainter& p, int k, int highlight) {
@@ -219,6 +224,8 @@ void CTargetWnd::DrawPath(QPainter& p, const std::array<TracePoint, AimTrace::kC
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setPen(pen);
     p.drawPolyline(line);
+    const int margin = pen.width() + 1;
+    Touch(line.boundingRect().adjusted(-margin, -margin, margin, margin));
 }
 
 void CTargetWnd::DrawJerk(QPainter& p, int k, const std::array<TracePoint, AimTrace::kCapacity>& points, int last) {
@@ -305,6 +312,8 @@ void CTargetWnd::DrawCalibrationMark(int place) {
         p.drawEllipse(m, r, r);
         p.drawLine(m + QPointF(-d, -d), m + QPointF(d, d));
         p.drawLine(m + QPointF(-d, d), m + QPointF(d, -d));
+        const int margin = int(2 * w + 2);
+        Touch(QRectF(m - QPointF(r, r), m + QPointF(r, r)).toAlignedRect().adjusted(-margin, -margin, margin, margin));
         XorOverlay(p);
     }
     Changed();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -16,15 +17,55 @@ WorkspaceWindow::WorkspaceWindow(int targetIndex, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void WorkspaceWindow::RequestRepaint() {
-    if (repaintPending_.exchange(true)) return;
+void WorkspaceWindow::RequestRepaint() { RequestRepaint(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
+
+void WorkspaceWindow::RequestRepaint(const QRect& area) {
+    if (area.isEmpty()) return;
+    {
+        std::lock_guard lock(postLock_);
+        repaintArea_ |= area;
+        if (repaintPosted_) return;
+        repaintPosted_ = true;
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {
-            repaintPending_ = false;
-            update();
+            QRect area;
+            {
+                std::lock_guard lock(postLock_);
+                area = repaintArea_ & rect();
+                repaintArea_ = QRect();
+                repaintPosted_ = false;
+            }
+            if (!area.isEmpty()) update(area);
         },
         Qt::QueuedConnection);
+}
+
+void WorkspaceWindow::PostAccessibleDescription(const QString& text) {
+    {
+        std::lock_guard lock(postLock_);
+        description_ = text;
+        if (descriptionPosted_) return;
+        descriptionPosted_ = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QString text;
+            {
+                std::lock_guard lock(postLock_);
+                text = description_;
+                descriptionPosted_ = false;
+            }
+            if (accessibleDescription() != text) setAccessibleDescription(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void WorkspaceWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange) setAccessibleName(windowTitle());
+    QWidget::changeEvent(event);
 }
 
 void WorkspaceWindow::PaintCaption(QPainter& painter, const QRect& rect) {
@@ -34,10 +75,14 @@ void WorkspaceWindow::PaintCaption(QPainter& painter, const QRect& rect) {
     painter.drawText(rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
 }
 
-void WorkspaceWindow::paintEvent(QPaintEvent*) {
+void WorkspaceWindow::paintEvent(QPaintEvent* event) {
+    // Most repaints are a small part of the picture (an aim mark, a level bar): only that part
+    // is copied, and the caption only when it is part of it.
     QPainter painter(this);
-    PaintCaption(painter, QRect(0, 0, width(), kCaptionHeight));
-    PaintClient(painter);
+    painter.setClipRegion(event->region());
+    const QRect caption(0, 0, width(), kCaptionHeight);
+    if (event->region().intersects(caption)) PaintCaption(painter, caption);
+    if (event->region().intersects(ClientRect())) PaintClient(painter);
 }
 
 void WorkspaceWindow::mousePressEvent(QMouseEvent* event) {

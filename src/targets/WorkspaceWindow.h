@@ -3,8 +3,8 @@
 // caption strip of its own (so the target window can colour it), dragging by the caption, the
 // double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
 #include <QWidget>
-#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace qorw {
 
@@ -18,8 +18,13 @@ public:
     int TargetIndex() const { return targetIndex_; }
     // Called on the GUI thread when the window gets the focus: its target becomes the current one.
     void SetFocusHandler(std::function<void(int targetIndex)> handler) { onFocus_ = std::move(handler); }
-    // Any thread. Merges requests: at most one queued call is on its way at any time.
+    // Any thread. Merges requests: at most one queued call is on its way at any time, and it
+    // repaints the union of the areas asked for since the last one (widget coordinates).
     void RequestRepaint();
+    void RequestRepaint(const QRect& area);
+    // Any thread: the accessible description becomes `text` on the GUI thread (merged like the
+    // repaints; only the newest text is set).
+    void PostAccessibleDescription(const QString& text);
     // The area below the caption, in widget coordinates.
     QRect ClientRect() const { return QRect(0, kCaptionHeight, width(), height() - kCaptionHeight); }
     QSize ClientSize() const { return ClientRect().size(); }
@@ -38,11 +43,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The accessible name follows the caption: "Мишень N1", "Стрелок N1".
+    void changeEvent(QEvent* event) override;
 
 private:
     int targetIndex_;
     std::function<void(int)> onFocus_;
-    std::atomic<bool> repaintPending_{false};
+    // Guarded by postLock_: what the next queued call will do.
+    std::mutex postLock_;
+    QRect repaintArea_;
+    bool repaintPosted_ = false;
+    QString description_;
+    bool descriptionPosted_ = false;
     bool maximised_ = false;
     QRect restored_;
     bool dragging_ = false;

@@ -27,6 +27,13 @@ void AddShot(ShooterResult& r, double score, int missCode, double x = 0, double 
     r.lastMissCode = missCode;
 }
 
+// A competition's sighting shot as the shooter thread records it.
+void AddSightingShot(ShooterResult& r, double score, int missCode, double x = 0, double y = 0) {
+    r.sightingList[r.sightingShots++] = {x, y, score, missCode};
+    r.lastScore = score;
+    r.lastMissCode = missCode;
+}
+
 // A 260 x 200 client gives R = 16 and d = 1; the probes below are computed from them.
 struct StatisticFixture : ::testing::Test {
     TempHome home;
@@ -153,20 +160,73 @@ TEST_F(StatisticFixture, MissTrianglePointsToTheSideOfTheMiss) {
     EXPECT_EQ(CountPixels(window.Snapshot(), QRect(0, 0, 260, 8 * R), IsRed), 0) << "a hit shows no miss";
 }
 
-TEST_F(StatisticFixture, CompetitionSightingShowsOnlyTheTriangle) {
+TEST_F(StatisticFixture, CompetitionSightingShowsTheTriangleOfAMissedSightingShot) {
     window.SetDisplayMode(StatisticMode::Competition);
     window.SetLinkStatus(0, 2, 2, Exercise(5, 3));
+    // As the shooter thread keeps it: sighting shots in their own list, no scored shot yet.
     ShooterResult r;
     r.sightingPhase = 1;
-    AddShot(r, -1, 7, 150, 0);
+    AddSightingShot(r, 8, 0);
+    AddSightingShot(r, -1, 7, 150, 0);
     window.ShowFigures(r, 0);
     QImage image = window.Snapshot();
-    EXPECT_TRUE(IsRed(At(image, InBox(0.9, 0.5))));
-    EXPECT_EQ(CountPixels(image, QRect(R, 40, 10 * R, 18), IsRed), 0) << "no ПРОМАХ while sighting";
-    r.sightingPhase = 0;
+    EXPECT_TRUE(IsRed(At(image, InBox(0.9, 0.5)))) << "the missed sighting shot's triangle";
+    EXPECT_EQ(CountPixels(image, MissTextBand(), IsRed), 0) << "no ПРОМАХ while sighting";
+
+    AddSightingShot(r, 9, 0);  // the next sighting shot hits: the triangle goes
+    window.ShowFigures(r, 0);
+    EXPECT_TRUE(IsWhite(At(window.Snapshot(), InBox(0.9, 0.5))));
+
+    r.sightingPhase = 0;  // a scored shot that misses: ПРОМАХ and its triangle
+    AddShot(r, -1, 1, -150, 0);
     window.ShowFigures(r, 0);
     image = window.Snapshot();
-    EXPECT_GT(CountPixels(image, QRect(R, 40, 10 * R, 18), IsRed), 50);
+    EXPECT_TRUE(IsRed(At(image, InBox(0.1, 0.5))));
+    EXPECT_GT(CountPixels(image, MissTextBand(), IsRed), 50);
+}
+
+TEST_F(StatisticFixture, FiguresThatShowNothingNewAreNeitherDrawnNorRepainted) {
+    PaintProbe paints(window);
+    ShooterResult r;
+    r.elapsed = 1.21;
+    r.level[0] = 5000;
+    AddShot(r, 9, 0);
+    window.ShowFigures(r, 0);
+    paints.Settle();
+    const QImage before = window.Snapshot();
+
+    r.elapsed = 1.24;  // still "1.2" on the clock
+    window.ShowFigures(r, 0);
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 0);
+    EXPECT_EQ(window.Figures().elapsed, 1.24) << "the newest figures are kept all the same";
+
+    const int barY = int(10.6 * R) + kCaption;
+    r.level[0] = 9000;  // only the level bar changes
+    window.ShowFigures(r, 0);
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 1);
+    EXPECT_TRUE(paints.painted.contains(QPoint(130, barY)));
+    EXPECT_LE(paints.painted.boundingRect().height(), R) << "the bar alone";
+    const QImage bar = window.Snapshot();
+    EXPECT_EQ(DifferingPixels(bar.copy(0, 0, 260, 9 * R), before.copy(0, 0, 260, 9 * R)), 0);
+    // The bar alone drawn over the picture is the picture drawn whole.
+    window.SetDisplayMode(StatisticMode::Normal);
+    EXPECT_EQ(DifferingPixels(window.Snapshot(), bar), 0);
+
+    paints.Settle();
+    r.elapsed = 1.26;  // the clock turns to "1.3"
+    window.ShowFigures(r, 0);
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 1);
+    EXPECT_TRUE(paints.painted.contains(QPoint(130, kCaption + 5 * R + R / 2))) << "the clock's row";
+
+    paints.Settle();
+    AddShot(r, 7, 0);
+    window.ShowFigures(r, 0);
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 1);
+    EXPECT_TRUE(window.ShownTexts().contains("Сумма 16"));
 }
 
 TEST_F(StatisticFixture, StripShowsFiredShotsAndHighlightsTheReviewedOne) {
@@ -224,7 +284,9 @@ TEST_F(StatisticFixture, ReleasedWindowIgnoresFiguresAndSignalsAtOnce) {
     EXPECT_TRUE(window.Snapshot().isNull());
 }
 
-TEST(StatisticGallery, EveryDisplayMode) {
+// Every display mode with the texts it shows (the window's accessible description, read row by
+// row) and a picture of it in the gallery.
+TEST(StatisticDisplay, EachModeShowsItsTexts) {
     TempHome home;
     ShooterResult r;
     r.firstShotTime = 3.25;
@@ -238,22 +300,44 @@ TEST(StatisticGallery, EveryDisplayMode) {
     r.sightingList[0] = {0, 0, 8, 0};
     r.sightingList[1] = {0, 0, -1, 4};
 
-    const auto shoot = [&](const char* name, StatisticMode mode, const ExerciseDescription& e, int n,
-                           int status = 2) {
+    const char* const table =
+        "Первый выстрел, сек. 3.3\nВремя стрельбы, сек. 41.3\nРезультат выстрела %1\nСумма 25\nСредний результат 6.3";
+    const char* const competition =
+        "8 пр 9 10 пр 6\n%1Первый выстрел, сек. 3.3\nВремя стрельбы, сек. 41.3\nРезультат выстрела %2\nСумма 25";
+    struct Case {
+        const char* picture;
+        StatisticMode mode;
+        ExerciseDescription exercise;
+        int shotNumber, status;
+        QString texts;
+    } cases[] = {
+        {"statistics-0-normal-miss", StatisticMode::Normal, Exercise(10), 3, 2,
+         "Произведен выстрел N 3\nПРОМАХ\n" + QString(table).arg(0) + "\nУровень сигнала"},
+        {"statistics-0-normal-hit", StatisticMode::Normal, Exercise(10), 2, 2,
+         "Произведен выстрел N 2\n" + QString(table).arg(10) + "\nУровень сигнала"},
+        {"statistics-1-counter", StatisticMode::CounterOnly, Exercise(10), 0, 2,
+         "Произведен выстрел N 4\nУровень сигнала"},
+        {"statistics-2-competition", StatisticMode::Competition, Exercise(6, 2), 0, 2,
+         QString(competition).arg("").arg(6) + "\nУровень сигнала"},
+        {"statistics-3-review-shot3", StatisticMode::Review, Exercise(6, 2), 3, 2,
+         QString(competition).arg("ПРОМАХ\n").arg(0)},
+        {"statistics-link-missing", StatisticMode::Normal, Exercise(10), 0, -2,
+         "Произведен выстрел N 4\n" + QString(table).arg(6) + "\nМишень не подключена"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
         CExerciseStatisticWindow w(1);
         w.show();
         w.resize(390, 300 + kCaption);
-        w.SetLinkStatus(1, status, 2, e);
-        w.SetDisplayMode(mode);
-        w.ShowFigures(r, n);
-        SaveToGallery(w, name);
-    };
-    shoot("statistics-0-normal-miss", StatisticMode::Normal, Exercise(10), 3);
-    shoot("statistics-0-normal-hit", StatisticMode::Normal, Exercise(10), 2);
-    shoot("statistics-1-counter", StatisticMode::CounterOnly, Exercise(10), 0);
-    shoot("statistics-2-competition", StatisticMode::Competition, Exercise(6, 2), 0);
-    shoot("statistics-3-review-shot3", StatisticMode::Review, Exercise(6, 2), 3);
-    shoot("statistics-link-missing", StatisticMode::Normal, Exercise(10), 0, -2);
+        w.SetLinkStatus(1, c.status, 2, c.exercise);
+        w.SetDisplayMode(c.mode);
+        w.ShowFigures(r, c.shotNumber);
+        EXPECT_EQ(w.ShownTexts(), c.texts);
+        PaintProbe(w).Deliver();
+        EXPECT_EQ(w.accessibleName(), "Стрелок N2");
+        EXPECT_EQ(w.accessibleDescription(), c.texts);
+        SaveToGallery(w, c.picture);
+    }
 
     ShooterResult second;
     AddShot(second, 7, 0);
@@ -264,5 +348,8 @@ TEST(StatisticGallery, EveryDisplayMode) {
     two.SetLinkStatus(2, 3, 3, Exercise(10, 0, true));
     two.resize(480, 300 + kCaption);
     two.ShowTwoShooters(r, second);
+    EXPECT_EQ(two.ShownTexts(),
+              "Произведен выстрел N 4 2\nПРОМАХ\nПервый выстрел, сек. 3.3 0.0\nВремя стрельбы, сек. 41.3\n"
+              "Результат выстрела 6 0\nСумма 25 7\nСредний результат 6.3 3.5\nУровень сигнала");
     SaveToGallery(two, "statistics-two-shooters");
 }

@@ -67,7 +67,7 @@ TEST_F(GalleryFixture, EveryFaceWithShotsTraceAndJerk) {
     }
 }
 
-TEST_F(GalleryFixture, TwoShootersArrowsCaptionsAndCalibrationMarks) {
+TEST_F(GalleryFixture, TwoShootersWithArrowsAndCalibrationMarks) {
     CTargetWnd two(0, Shown(kTargetSport, true));
     two.show();
     two.resize(401, 401 + WorkspaceWindow::kCaptionHeight);
@@ -83,24 +83,31 @@ TEST_F(GalleryFixture, TwoShootersArrowsCaptionsAndCalibrationMarks) {
     two.ShowAimPoint(true, 0, -120, 0);  // off the left edge: an arrow
     two.ShowAimPoint(true, 1, -130, 5);
     SaveToGallery(two, "target-two-shooters-arrows");
-
-    struct State {
-        unsigned flags;
-        bool mode;
-        const char* name;
-    } states[] = {{1, true, "active"}, {0, true, "inactive"}, {3, true, "active-firing"}, {0, false, "plain"}};
-    for (const State& s : states) {
-        CTargetWnd w(2, Shown(kTargetChest));
-        w.show();
-        w.resize(301, 301 + WorkspaceWindow::kCaptionHeight);
-        w.SetActiveState(s.flags, s.mode);
-        w.repaint();
-        SaveToGallery(w, std::string("target-caption-") + s.name);
-    }
+    EXPECT_EQ(two.ShotCount(0), 3);
+    EXPECT_EQ(two.ShotCount(1), 3);
+    EXPECT_EQ(two.ArrowBits(0), 1u);
+    EXPECT_EQ(two.ArrowBits(1), 1u);
+    const QImage picture = two.Snapshot();
+    // The latest shot of each in its colour (its jerk path ends on it).
+    const auto inShot = [&](double x, double y, QRgb colour) {
+        return CountPixels(picture, QRect(two.ToPixel(x, y) - QPoint(5, 5), QSize(11, 11)),
+                           [colour](QRgb p) { return (p & 0xFFFFFF) == colour; });
+    };
+    EXPECT_GT(inShot(0, 10, 0xFF0000u), 8) << "the first shooter's latest shot";
+    EXPECT_GT(inShot(25, 4, 0x0000FFu), 8) << "the second shooter's latest shot";
 
     CTargetWnd zero(0, Shown(kTargetNo8Large));
     zero.show();
     zero.resize(301, 301 + WorkspaceWindow::kCaptionHeight);
+    const QImage face = zero.Snapshot();
     for (int place = 1; place <= 5; ++place) zero.DrawCalibrationMark(place);
     SaveToGallery(zero, "target-calibration-marks");
+    // Each mark is a red ring of radius 10 units around its place.
+    const QImage marked = zero.Snapshot();
+    const QPoint places[] = {zero.ToPixel(0, 0), zero.ToPixel(-100, 0), zero.ToPixel(100, 0), zero.ToPixel(0, -100),
+                             zero.ToPixel(0, 100)};
+    for (const QPoint& at : places) {
+        const QRect ring(at - QPoint(12 * 3 / 2, 12 * 3 / 2), QSize(36, 36));
+        EXPECT_GT(CountPixels(marked, ring, IsRed), CountPixels(face, ring, IsRed) + 20) << at.x() << "," << at.y();
+    }
 }

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 #include "WindowProbe.h"
 #include "config/Settings.h"
 #include "platform/Ticks.h"
 #include "support/TempHome.h"
+#include "targets/AimMark.h"
 #include "targets/ShotRecord.h"
 #include "targets/TargetWnd.h"
 
@@ -211,23 +214,73 @@ TEST_F(TargetWndFixture, ScoresWithTheRadiusOfItsOwnFace) {
     }
 }
 
-TEST_F(TargetWndFixture, InactiveTargetVoidsShotsAndColoursTheCaption) {
+TEST_F(TargetWndFixture, InactiveTargetVoidsShotsAndColoursAndNamesTheCaption) {
     Open();
+    EXPECT_EQ(window->accessibleName(), "Мишень N1");
     struct Case {
         unsigned flags;
         bool mode;
-        QRgb colour;
+        QRgb colour, ink;
         bool counts;
-    } cases[] = {{1, true, 0xFFFF00, true}, {0, true, 0x0000C8, false}, {3, true, 0xFFFF00, true}, {0, false, 0x0000C8, true}};
+        const char* text;
+        const char* picture;
+    } cases[] = {
+        {1, true, 0xFFFF00, 0x000000, true, "Мишень N1 (активна)", "active"},
+        {0, true, 0x0000C8, 0xFFFFFF, false, "Мишень N1 (не активна)", "inactive"},
+        {3, true, 0xFFFF00, 0x000000, true, "Мишень N1 (активна) (отстреливается)", "active-firing"},
+        {2, true, 0x0000C8, 0xFFFFFF, false, "Мишень N1 (не активна) (отстреливается)", "inactive-firing"},
+        {0, false, 0x0000C8, 0xFFFFFF, true, "Мишень N1", "plain"},
+    };
+    PaintProbe paints(*window);
     int expected = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         window->SetActiveState(c.flags, c.mode);
-        EXPECT_EQ(window->CaptionPicture().pixel(2, 2) & 0xFFFFFF, c.colour);
+        const QImage caption = window->CaptionPicture();
+        EXPECT_EQ(caption.pixel(2, 2) & 0xFFFFFF, c.colour);
+        EXPECT_EQ(window->CaptionText(), QString::fromUtf8(c.text));
+        // The text is written: ink-coloured pixels over the caption, more for a longer text.
+        const int inked = CountPixels(caption, caption.rect(), [&](QRgb p) { return (p & 0xFFFFFF) == c.ink; });
+        EXPECT_GT(inked, 10 * QString::fromUtf8(c.text).size());
+        paints.Deliver();
+        EXPECT_EQ(window->accessibleDescription(), QString::fromUtf8(c.text)) << "a screen reader hears the state";
+        SaveToGallery(*window, std::string("target-caption-") + c.picture);
         window->AddShot(10, 10, 0);
         const CTargetWnd::Shot s = window->ShotAt(0, expected);
         EXPECT_EQ(window->ShotCount(0), ++expected) << "a voided shot still takes a slot";
         EXPECT_EQ(s.x, c.counts ? 10 : kNoPosition);
     }
+    EXPECT_EQ(window->accessibleName(), "Мишень N1") << "the name stays the caption's";
+}
+
+TEST_F(TargetWndFixture, DrawingOfAWorkerIsShownAtItsInvalidateAndOnlyWhereItChanged) {
+    Open(Flags{kTargetSport, true, true, false});
+    PaintProbe paints(*window);
+    paints.Settle();
+    const auto onWorker = [](const std::function<void()>& work) { std::thread(work).join(); };
+
+    onWorker([&] { window->ShowAimPoint(true, 0, 10, 10); });
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 0) << "the shooter thread's drawing waits for its Invalidate";
+    onWorker([&] { window->Invalidate(); });
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 1);
+    const QPoint mark = window->ToPixel(10, 10) + QPoint(0, kCaption);
+    EXPECT_TRUE(paints.painted.contains(mark));
+    EXPECT_LE(paints.painted.boundingRect().width(), 2 * kAimMarkSize) << "the aim mark's square, not the window";
+    EXPECT_FALSE(paints.painted.intersects(QRect(0, 0, window->width(), kCaption))) << "the caption did not change";
+
+    paints.Settle();
+    onWorker([&] { window->Invalidate(); });
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 0) << "nothing drawn since the last request: no repaint";
+
+    // The other windows that draw into a target window do so on its own thread: at once.
+    window->ShowAimPoint(true, 0, -20, 30);
+    paints.Deliver();
+    EXPECT_EQ(paints.paints, 1);
+    EXPECT_TRUE(paints.painted.contains(window->ToPixel(-20, 30) + QPoint(0, kCaption)));
+    EXPECT_TRUE(paints.painted.contains(mark)) << "the old mark's place is repainted too";
 }
 
 TEST_F(TargetWndFixture, ClearSeriesForgetsShotsAndTracesButKeepsTheLiveTraceDrawn) {

@@ -1,6 +1,8 @@
 #include "WindowProbe.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPaintEvent>
 
 #include "support/TempHome.h"
 
@@ -24,6 +26,29 @@ int DifferingPixels(const QImage& a, const QImage& b) {
         for (int x = 0; x < ca.width(); ++x)
             if ((ca.pixel(x, y) & 0xFFFFFF) != (cb.pixel(x, y) & 0xFFFFFF)) ++count;
     return count;
+}
+
+PaintProbe::PaintProbe(QWidget& widget) : widget_(widget) { widget_.installEventFilter(this); }
+PaintProbe::~PaintProbe() { widget_.removeEventFilter(this); }
+
+void PaintProbe::Deliver() {
+    // Twice: a queued repaint request posts the update that paints.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void PaintProbe::Settle() {
+    Deliver();
+    paints = 0;
+    painted = QRegion();
+}
+
+bool PaintProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &widget_ && event->type() == QEvent::Paint) {
+        ++paints;
+        painted |= static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
 }
 
 static QString GalleryPath(const std::string& name) {
