@@ -162,6 +162,9 @@ void CMainFrame::LayOutPanes() {
     panes_[3]->setFixedWidth(50);
     panes_[4]->setFixedWidth(150);
     panes_[5]->setFixedWidth(180);
+    // At a fixed height too, a pane whose text changes repaints itself alone: the status bar is
+    // not laid out again for it (a run changes panes 4 and 5 many times a second).
+    for (QLabel* pane : panes_) pane->setFixedHeight(pane->sizeHint().height());
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

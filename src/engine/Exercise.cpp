@@ -142,6 +142,8 @@ void CExercise::CreateTargetWindows(int index, const WindowRect& targetRect, con
     for (int s = 0; s < 2; ++s) ResetShooterResult(stored_[s][index], index);
     target->ClearSeries();
     statistic->SetLinkStatus(index, g_linkState[index], g_linkState[0], description);
+    // A competition shows its result strip and the marked sighting shots.
+    statistic->SetDisplayMode(description.Qor_mode == 1 ? StatisticMode::Competition : StatisticMode::Normal);
     if (description.FlagBothShooters) statistic->ShowTwoShooters(stored_[0][index], stored_[1][index]);
     else statistic->ShowFigures(stored_[0][index], 0);
     target->show();

@@ -89,7 +89,8 @@ private:
     void StopAllThreads();
     void CollectThread(int index);
     bool CountDown();
-    void ShowRunPanes();
+    // last: the pass that ends the series, which shows the final figures.
+    void ShowRunPanes(bool last);
     void WaitKeysReleased();
     void PlayEndSound();
     std::string SoundPath(const std::string& name) const;
@@ -105,6 +106,13 @@ private:
     std::array<std::unique_ptr<CShooterThread>, kTargetPositions> threads_;
     ManualResetEvent commonStart_;
     bool running_ = false;
+    // The figures the run's status panes show, so that a pane is set only when its text changes.
+    struct RunPanes {
+        bool shown = false;
+        uint32_t setAt = 0;  // SteadyTicks of the last setting
+        std::array<int, kTargetPositions> traceCounts{}, states{}, queued{};
+        int shots = 0;
+    } runPanes_;
 };
 
 }  // namespace qorw

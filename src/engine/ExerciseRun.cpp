@@ -22,6 +22,7 @@ namespace qorw {
 namespace {
 
 constexpr int kKeyPolls = 10000;
+constexpr uint32_t kRunPaneRefreshMs = 20;
 constexpr Key kRunKeys[] = {Key::Escape, Key::Space, Key::Return};
 
 bool EscapePressed() { return keys::TakePressed(Key::Escape) || keys::IsDown(Key::Escape); }
@@ -79,6 +80,7 @@ bool CExercise::RunSeries(const RunOptions& options, bool& stopRequested) {
         for (int t = 0; t < kTargetCount; ++t) g_queueCount[t] = 0;
     }
     if (programme_) programme_->Start();
+    runPanes_.shown = false;  // the first pass sets every pane
     const uint32_t seriesClock = Ticks();
     while (WatchPass(seriesClock, stopRequested)) SleepMs(1);
     if (programme_) programme_->KillRunTimers();
@@ -136,7 +138,7 @@ bool CExercise::WatchPass(uint32_t seriesClock, bool& stopRequested) {
     if (EscapePressed()) stopRequested = true;
     if (stopRequested) goOn = false;
     if (!goOn) StopAllThreads();
-    ShowRunPanes();
+    ShowRunPanes(!goOn);
     return goOn;
 }
 
@@ -154,17 +156,30 @@ void CExercise::CollectThread(int index) {
     thread.reset();
 }
 
-void CExercise::ShowRunPanes() {
-    QString counts;
-    std::array<int, 5> states{}, queued{};
+void CExercise::ShowRunPanes(bool last) {
+    // Every pass looks; a pane is set (and repainted) only when what it shows has changed, and
+    // not more often than a screen shows pictures: the queue counts change on almost every pass.
+    const uint32_t nowMs = SteadyTicks();
+    if (runPanes_.shown && !last && nowMs - runPanes_.setAt < kRunPaneRefreshMs) return;
+    RunPanes now;
+    now.setAt = nowMs;
     for (int i = 0; i < kTargetPositions; ++i) {
-        counts += QString::asprintf("%4d ", targetWnd_[i] ? 2 * (targetWnd_[i]->TraceLength(0) + 1) : -3);
-        states[i] = g_linkState[i];
-        queued[i] = QueuedSamples(i);
+        now.traceCounts[i] = targetWnd_[i] ? 2 * (targetWnd_[i]->TraceLength(0) + 1) : -3;
+        now.states[i] = g_linkState[i];
+        now.queued[i] = QueuedSamples(i);
     }
-    host_.SetPaneText(5, counts);
-    host_.SetPaneText(4, LinkStatesPaneText(states, queued));
-    host_.SetPaneText(2, QString::asprintf("%i", g_shotCounter.load()));
+    now.shots = g_shotCounter.load();
+    RunPanes& shown = runPanes_;
+    if (!shown.shown || now.traceCounts != shown.traceCounts) {
+        QString counts;
+        for (int count : now.traceCounts) counts += QString::asprintf("%4d ", count);
+        host_.SetPaneText(5, counts);
+    }
+    if (!shown.shown || now.states != shown.states || now.queued != shown.queued)
+        host_.SetPaneText(4, LinkStatesPaneText(now.states, now.queued));
+    if (!shown.shown || now.shots != shown.shots) host_.SetPaneText(2, QString::asprintf("%i", now.shots));
+    now.shown = true;
+    shown = now;
 }
 
 bool CExercise::CountDown() {

@@ -173,6 +173,39 @@ TEST_F(LiveRun, TheTimeLimitEndsTheSeriesAndItsResultsAreCollected) {
     EXPECT_EQ(Played(PlayMode::Sync), 1) << "one series, one start sound";
 }
 
+TEST_F(LiveRun, ACompetitionShowsTheTriangleOfAMissedSightingShot) {
+    Describe(0, 2);
+    exercise.description.Qor_mode = 1;
+    exercise.description.NumPreShoots = 2;
+    ShooterResult shown;
+    QImage picture;
+    ASSERT_TRUE(Run({
+        Live(0), Live(1),
+        Fire(0, 1500, 0),  // off the sheet to the right
+        // What the statistics window drew from the figures the shooter thread gave it.
+        [&] {
+            CExerciseStatisticWindow* window = exercise.StatisticWindow(0);
+            shown = window->Figures();
+            picture = window->Snapshot();
+            return shown.sightingShots == 1;
+        },
+        Escape(true), Escape(false),
+    }));
+    for (int t = 0; t < 2; ++t) EXPECT_EQ(exercise.StatisticWindow(t)->DisplayMode(), StatisticMode::Competition);
+    EXPECT_EQ(shown.shots, 0);
+    EXPECT_EQ(shown.sightingPhase, 1);
+    EXPECT_EQ(shown.sightingList[0].missCode, kMissRight);
+    const int R = exercise.StatisticWindow(0)->RowHeight();
+    const QPointF box(12 * R, R + R / 10.0 + 0.75 * R);  // the miss mark's box, 1.5 R a side
+    const auto in = [&](double u, double v) { return picture.pixel(QPoint(int(box.x() + u * 1.5 * R), int(box.y() + v * 1.5 * R))); };
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90; };
+    EXPECT_TRUE(red(in(0.9, 0.5))) << "a triangle pointing right";
+    EXPECT_FALSE(red(in(0.9, 0.1)));
+    int redInMissText = 0;  // "ПРОМАХ" is not written while sighting
+    for (int x = R; x < 11 * R; ++x) redInMissText += red(picture.pixel(x, int(2.5 * R))) ? 1 : 0;
+    EXPECT_EQ(redInMissText, 0);
+}
+
 TEST_F(LiveRun, FireTransferEndsTheSeriesOnTheSharedTotal) {
     Describe(0, 4);
     exercise.description.FlagChangeTargets = 1;

@@ -1,5 +1,6 @@
 #include "RecordingViews.h"
 
+#include "platform/Ticks.h"
 #include "targets/Scoring.h"
 
 namespace qorw::test {
@@ -54,8 +55,28 @@ void RecordingTargetView::SetActiveState(unsigned stateFlags, bool) {
 }
 
 void RecordingTargetView::Invalidate() {
+    std::function<bool()> until;
+    {
+        std::lock_guard lock(mutex_);
+        ++counts_.invalidate;
+        until = std::move(holdUntil_);
+        holdUntil_ = nullptr;
+        holding_ = bool(until);
+    }
+    if (!until) return;
+    while (!until()) SleepMs(1);
     std::lock_guard lock(mutex_);
-    ++counts_.invalidate;
+    holding_ = false;
+}
+
+void RecordingTargetView::HoldNextInvalidate(std::function<bool()> until) {
+    std::lock_guard lock(mutex_);
+    holdUntil_ = std::move(until);
+}
+
+bool RecordingTargetView::Holding() const {
+    std::lock_guard lock(mutex_);
+    return holding_;
 }
 
 bool RecordingTargetView::LastAim(int shooter, Aim& out) const {
@@ -77,6 +98,16 @@ std::vector<unsigned> RecordingTargetView::ActiveStates() const {
 RecordingTargetView::Counts RecordingTargetView::Calls() const {
     std::lock_guard lock(mutex_);
     return counts_;
+}
+
+void RecordingStatisticView::SetDisplayMode(StatisticMode mode) {
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+}
+
+StatisticMode RecordingStatisticView::Mode() const {
+    std::lock_guard lock(mutex_);
+    return mode_;
 }
 
 void RecordingStatisticView::ShowFigures(const ShooterResult& result, int) {

@@ -2,6 +2,7 @@
 // Recording fakes of the engine's window interfaces: they keep what the engine asked for, score
 // shots with the real scoring rules of their target type, and are safe to call from the shooter
 // thread while a test reads them.
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     void DrawCalibrationMark(int) override {}
     void Invalidate() override;
 
+    // The next Invalidate holds the calling thread (the shooter thread's loop) until `until`
+    // says true; Holding() tells that a thread is held.
+    void HoldNextInvalidate(std::function<bool()> until);
+    bool Holding() const;
+
     // The latest aim of a shooter, false when there was none.
     bool LastAim(int shooter, Aim& out) const;
     std::vector<Shot> Shots() const;
@@ -60,12 +66,16 @@ private:
     std::vector<Shot> shots_;
     std::vector<unsigned> activeStates_;
     Counts counts_;
+    std::function<bool()> holdUntil_;
+    bool holding_ = false;
 };
 
 class RecordingStatisticView : public StatisticView {
 public:
     void SetLinkStatus(int, int, int, const ExerciseDescription&) override {}
-    void SetDisplayMode(StatisticMode) override {}
+    // Kept as the window keeps it: run control sets it, the figures are drawn in it.
+    void SetDisplayMode(StatisticMode mode) override;
+    StatisticMode Mode() const;
     void ShowFigures(const ShooterResult& result, int shotNumber) override;
     void ShowTwoShooters(const ShooterResult& first, const ShooterResult& second) override;
 
@@ -76,6 +86,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    StatisticMode mode_ = StatisticMode::Normal;
     ShooterResult last_;
     int shown_ = 0, shownTwo_ = 0;
 };

@@ -93,6 +93,8 @@ TEST_F(RunFixture, PrepareCreatesWindowsAndRunnersOfTheTargetsInUseWhereTheLayou
     EXPECT_EQ(RectOf(exercise.TargetWindow(1)), places[0].target);
     EXPECT_EQ(exercise.TargetWindow(1)->windowTitle(), "Мишень N2");
     EXPECT_EQ(exercise.StatisticWindow(1)->windowTitle(), "Стрелок N2");
+    EXPECT_EQ(exercise.TargetWindow(1)->accessibleName(), "Мишень N2") << "a screen reader finds it by its caption";
+    EXPECT_EQ(exercise.StatisticWindow(1)->accessibleName(), "Стрелок N2");
     EXPECT_EQ(RectOf(exercise.TargetWindow(3)), (WindowRect{10, 20, 310, 340}));
     EXPECT_EQ(RectOf(exercise.StatisticWindow(3)).left, 400);
     EXPECT_EQ(exercise.TargetWindow(3)->parentWidget(), &host.workspace);
@@ -102,6 +104,19 @@ TEST_F(RunFixture, PrepareCreatesWindowsAndRunnersOfTheTargetsInUseWhereTheLayou
     EXPECT_EQ(g_selectedShooter.load(), 1);
     EXPECT_TRUE(g_pollEnabled[1] && g_pollEnabled[3] && !g_pollEnabled[0]);
     EXPECT_EQ(g_workingDescription, exercise.description);
+}
+
+TEST_F(RunFixture, ACompetitionGetsTheCompetitionDisplay) {
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        CExercise exercise(host);
+        exercise.description = Described({2, 0, 4, 0, 0});
+        exercise.description.Qor_mode = mode;
+        ASSERT_EQ(exercise.Prepare(), 0);
+        for (int i : {0, 2})
+            EXPECT_EQ(exercise.StatisticWindow(i)->DisplayMode(),
+                      mode == 1 ? StatisticMode::Competition : StatisticMode::Normal);
+    }
 }
 
 TEST_F(RunFixture, NoTargetInUseCreatesNothing_PreparingAgainReplacesTheWindows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "ShooterRange.h"
 #include "config/TotalShots.h"
@@ -339,10 +340,7 @@ TEST(ShooterThread, StopEndsTheThreadAndTheRearmTimers) {
     ASSERT_TRUE(range.WaitRecorded(1, 0, 1));
     EXPECT_TRUE(b.timers->IsRunning(112)) << "110 + 2 x index";
 
-    int pumped = 0;
-    const int seen = b.thread.Stop([&] { ++pumped; });
-    EXPECT_GE(seen, 1);
-    EXPECT_LT(seen, 10) << "seen finished, or the done event with tries left; 10 means none";
+    b.thread.Stop();
     EXPECT_TRUE(b.thread.Finished());
     EXPECT_EQ(b.thread.ExitCode(), 10 + CShooterThread::kEndedByStopEvent);
     EXPECT_FALSE(b.timers->IsRunning(112));
@@ -355,6 +353,45 @@ TEST(ShooterThread, StopEndsTheThreadAndTheRearmTimers) {
     ASSERT_TRUE(WaitFor([&] { return a.thread.Finished(); }));
     EXPECT_EQ(a.thread.ExitCode(), CShooterThread::kEndedByStopEvent);
     EXPECT_EQ(a.thread.Stop(), 2);
+}
+
+// What Stop returns tells how it saw the thread end. Each thread is held in its view, where its
+// loop cannot notice the stop, until the moment its path needs.
+TEST(ShooterThread, StopTellsHowItSawTheThreadEnd) {
+    ShooterRange range(UnitKind::basic, "1,2,3");
+    struct Path {
+        const char* name;
+        bool letGoAtFirstPump;
+        int doneEventAtPump;  // run control may set the done event itself
+        int returned;
+    } paths[] = {
+        {"seen finished", true, 0, 1},
+        {"its done event seen, 997 tries left", false, 3, 997},
+        {"all 1000 tries spent", false, 0, 10},
+    };
+    for (int t = 0; t < 3; ++t) {
+        const Path& path = paths[t];
+        SCOPED_TRACE(path.name);
+        RangePosition& p = range.Start(t, OneTarget(t, kTargetSport, 0));
+        // The re-arm timer runs on the standing fake clock until Stop kills it, after its tries
+        // and before it joins: then the thread is let go in any case.
+        const int rearmTimer = 110 + 2 * t;
+        p.runner->StartRearmTimer(0, 80);
+        std::atomic<bool> letGo{false};
+        p.view.HoldNextInvalidate([&] { return letGo || !p.timers->IsRunning(rearmTimer); });
+        ASSERT_TRUE(WaitFor([&] { return p.view.Holding(); }));
+        int pumped = 0;
+        const int returned = p.thread.Stop([&] {
+            ++pumped;
+            if (pumped == 1 && path.letGoAtFirstPump) letGo = true;
+            if (pumped == path.doneEventAtPump) p.thread.DoneEvent().Set();
+        });
+        EXPECT_EQ(returned, path.returned);
+        EXPECT_TRUE(p.thread.Finished());
+        EXPECT_EQ(p.thread.ExitCode(), 10 * t + CShooterThread::kEndedByStopEvent);
+        EXPECT_FALSE(p.timers->IsRunning(rearmTimer));
+        EXPECT_EQ(p.thread.Stop(), 2) << "finished already";
+    }
 }
 
 }  // namespace
