@@ -1,6 +1,5 @@
 #include "link/Reader.h"
 
-#include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -105,9 +104,6 @@ void WriteQueuedCommands() {
 }
 
 void ReaderLoop() {
-    // The 1 ms pause of a pass should last 1 ms: the default slack lets the kernel add 50 us to
-    // every sleep and wake-up of this thread.
-    prctl(PR_SET_TIMERSLACK, 1UL);
     const uint64_t cpuStart = ThreadCpuMicroseconds();
     bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
     if (!portOpen) g_messagesAllowed = false;

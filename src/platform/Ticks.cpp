@@ -1,7 +1,10 @@
 #include "platform/Ticks.h"
 
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <cerrno>
 #include <chrono>
-#include <thread>
 
 namespace qorw {
 
@@ -22,6 +25,22 @@ uint32_t Ticks() {
 
 void SetTickSource(TickSource* source) { g_source.store(source, std::memory_order_release); }
 
-void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(uint32_t ms) {
+    // A thread's timer slack (50 us by default) would stretch every 1 ms pause of the polling
+    // loops by a twentieth; the console asks for pauses as long as they say.
+    thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+    (void)precise;
+    // Sleeping to a deadline: an interrupted sleep resumes towards the same end.
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += time_t(ms / 1000);
+    deadline.tv_nsec += long(ms % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
 
 }  // namespace qorw

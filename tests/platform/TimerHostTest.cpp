@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
+#include <thread>
 #include <vector>
 
 #include "platform/Ticks.h"
@@ -50,4 +53,19 @@ TEST(PolledTimerHost, HandlerMayRestartOrKillTimersAndALateTimerFiresOnce) {
     EXPECT_EQ(host.Poll(), 0);
     clock.Advance(1);
     EXPECT_EQ(host.Poll(), 1) << "1 again after its new 300 ms interval";
+}
+
+// The pauses of the polling loops are as long as asked: a thread that pauses runs with the least
+// timer slack, as the 1 ms timer resolution of the console asks. (How long they last is measured
+// by the benchmarks; the slack is what the kernel is told.)
+TEST(SleepMs, PausesWithTheLeastTimerSlack) {
+    unsigned long before = 0, after = 0;
+    std::thread([&] {
+        prctl(PR_SET_TIMERSLACK, 0UL);  // the default, whatever this thread inherited
+        before = static_cast<unsigned long>(prctl(PR_GET_TIMERSLACK));
+        SleepMs(1);
+        after = static_cast<unsigned long>(prctl(PR_GET_TIMERSLACK));
+    }).join();
+    EXPECT_GT(before, 1u);
+    EXPECT_EQ(after, 1u);
 }
