@@ -34,6 +34,7 @@
 #include "targets/TargetType.h"
 #include "targets/TargetView.h"
 #include "zeroing/Zeroing.h"
+#include "SeriesSupport.h"
 #include "support/BenchHome.h"
 
 // Allocations made on the shooter threads after their first aim point.
@@ -57,40 +58,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using namespace qorw;
-using Clock = std::chrono::steady_clock;
+using namespace qorw::bench;
 
-constexpr double kWirePollsPerSecond = 57600.0 / 10 / 10;
 constexpr uint32_t kSeriesMs = 10000;
 constexpr uint32_t kShotPeriodMs = 400;  // per target, staggered; above the 300 ms re-arm
-
-double SteadyMs(Clock::time_point t) { return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count(); }
-
-// Aims that wander and a shot per target every kShotPeriodMs. It also learns where the
-// simulator's clock starts on the steady clock: a byte is stamped before Update sees it.
-class ShootingSource : public sim::ReadingSource {
-public:
-    void Update(sim::TrainerUnit& unit, uint32_t ms) override {
-        const double now = SteadyMs(Clock::now());
-        simStart_ = std::min(simStart_.load(), now - ms);
-        if (!firing_) return;
-        for (int t = 1; t <= 5; ++t) {
-            const int16_t x = int16_t((int(ms) / 7 + 300 * t) % 1600 - 800);
-            unit.SetReading(t, 1, sim::Reading{x, int16_t(-x / 2), 4000});
-            const uint32_t phase = (ms + 80 * uint32_t(t)) / kShotPeriodMs + 1;
-            if (phase != lastPhase_[t - 1]) {
-                // The first period only starts the count: its shot could come too soon after.
-                if (lastPhase_[t - 1] != 0) unit.RaiseShot(t, 1);
-                lastPhase_[t - 1] = phase;
-            }
-        }
-    }
-    double SimStart() const { return simStart_; }
-    std::atomic<bool> firing_{false};
-
-private:
-    std::atomic<double> simStart_{1e300};
-    uint32_t lastPhase_[5] = {};
-};
 
 // A target view that draws nothing and allocates nothing: it stamps recorded shots and finds
 // its shooter thread's CPU clock.
@@ -149,33 +120,6 @@ public:
     void ShowTwoShooters(const ShooterResult&, const ShooterResult&) override {}
 };
 
-class NullSound : public SoundPlayer {
-public:
-    void Play(const std::string&, PlayMode) override {}
-    void Stop() override {}
-};
-
-// Simulator times of the reply frames that carried a shot, per target 1..5.
-std::vector<double> ShotFrames(const std::string& log, int target) {
-    std::vector<double> out;
-    std::ifstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        double ms;
-        char dir[4];
-        unsigned b0;
-        if (std::sscanf(line.c_str(), "%lf %3s %x", &ms, dir, &b0) != 3 || std::string(dir) != "tx") continue;
-        if ((b0 & 0x80) && int(b0 & 0x0F) == target) out.push_back(ms);
-    }
-    return out;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 void ShotDelay(benchmark::State& state) {
     const bench::BenchHome home;
     if (!home.Ok()) {
@@ -186,7 +130,7 @@ void ShotDelay(benchmark::State& state) {
     sim::SimConfig config;
     config.pace = true;
     config.logPath = folder + "/sim.log";
-    auto sourceOwned = std::make_unique<ShootingSource>();
+    auto sourceOwned = std::make_unique<ShootingSource>(kTargetCount, kShotPeriodMs);
     ShootingSource* source = sourceOwned.get();
     sim::TrainerSim trainer(config, std::move(sourceOwned));
     std::string error;
@@ -248,15 +192,11 @@ void ShotDelay(benchmark::State& state) {
         // each one right after the poll that saw it.
         const double simStart = source->SimStart();
         for (int t = 0; t < kTargetCount; ++t) {
-            const std::vector<double> frames = ShotFrames(config.logPath, t + 1);
-            const std::vector<double> stamps = views[t].Stamps();
             // Each recorded shot belongs to the last shot frame before it; a frame dropped by
             // the re-arm has no shot and is passed over.
-            size_t f = 0;
-            for (double stamp : stamps) {
-                while (f + 1 < frames.size() && simStart + frames[f + 1] <= stamp) ++f;
-                if (f < frames.size() && simStart + frames[f] <= stamp) delays.push_back(stamp - (simStart + frames[f]));
-            }
+            std::vector<double> frames = ShotFrames(config.logPath, t + 1);
+            for (double& f : frames) f += simStart;
+            AddDelays(frames, views[t].Stamps(), delays);
         }
     }
     trainer.Stop();

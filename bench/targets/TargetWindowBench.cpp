@@ -64,6 +64,30 @@ void BM_RedrawAll100Shots(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawAll100Shots)->Unit(benchmark::kMicrosecond);
 
+// One shot registered and drawn at once, as the shooter thread does it: the face again, the
+// shots so far (at most ten here), the path to the shot and the trigger jerk, per face.
+void BM_AddShotAndDraw(benchmark::State& state) {
+    auto w = OpenWindow(int(state.range(0)));
+    int n = 0;
+    double spent = 0;
+    for (auto _ : state) {
+        if (n % 10 == 0) {
+            state.PauseTiming();
+            w->ClearSeries();
+            state.ResumeTiming();
+        }
+        for (int s = 0; s < 50; ++s) w->ShowAimPoint(true, 0, n % 10 * 15 - 70 + s * 0.1, 20);
+        const auto start = std::chrono::steady_clock::now();
+        w->AddShotAndDraw(n % 10 * 15 - 70, 20);
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++n;
+    }
+    // Share of the 2 ms in which a shot is to be scored, stored and drawn.
+    state.counters["shot_ratio_to_2ms"] = n ? spent / n / 2e-3 : 0;
+}
+BENCHMARK(BM_AddShotAndDraw)->Arg(kTargetChest)->Arg(kTargetSport)->Arg(kTargetNo8Large)->Arg(kTargetNo8)
+    ->ArgName("type")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -185,7 +185,7 @@ void CExerciseStatisticWindow::DrawLocked() {
         drawn_ = false;
     }
     drawingFinished_.Set();
-    RequestRepaint();
+    RequestRepaint(QRect(0, kCaptionHeight, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));  // the caption stays
 }
 
 void CExerciseStatisticWindow::Rebuild() {

@@ -103,6 +103,7 @@ void CTargetWnd::StartPicture() {
     centre_ = 100 * scale_;
     RebuildTools();
     face_.SetScaleAndOffset(scale_, 0, 0);
+    facePicture_ = QImage();
     for (Shooter& s : shooters_) {
         s.markShown = false;
         s.lastVisible = false;
@@ -235,7 +236,18 @@ void CTargetWnd::RequestChangedRepaint() {
 void CTargetWnd::DrawFace(QPainter& p) {
     if (!image_.Ready()) return;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    face_.Draw(p, type_);
+    if (type_ >= kTargetChest && type_ <= kTargetNo8) {
+        // A shot redraws the face: copying it costs a fraction of drawing its rings and labels.
+        if (facePicture_.size() != image_.Size()) {
+            facePicture_ = QImage(image_.Size(), QImage::Format_RGB32);
+            facePicture_.fill(Qt::white);
+            QPainter face(&facePicture_);
+            face_.Draw(face, type_);
+        }
+        p.drawImage(0, 0, facePicture_);
+    } else {
+        face_.Draw(p, type_);  // a picture from the folder is read again on every drawing
+    }
     TouchAll();
     RenderCaption();
     // A fresh face carries no aim marks and no arrows.

@@ -145,6 +145,9 @@ private:
     bool captionOn_ = false;
     QImage caption_;
     QString captionText_;
+    // The face of a built-in type as drawn on a white image of this window's size: every face
+    // after the first is copied from it.
+    QImage facePicture_;
     // Drawn on since the last repaint request: an image area, and the caption.
     QRect dirty_;
     bool captionDirty_ = false;

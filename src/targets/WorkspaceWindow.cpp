@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <chrono>
 
 #include "ui/FontMapping.h"
 
@@ -15,6 +16,9 @@ WorkspaceWindow::WorkspaceWindow(int targetIndex, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     // Every pixel comes from our own images; no background erase, no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);  // on the frame, for every window alike
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintNow(QRect()); });
 }
 
 void WorkspaceWindow::RequestRepaint() { RequestRepaint(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
@@ -37,9 +41,32 @@ void WorkspaceWindow::RequestRepaint(const QRect& area) {
                 repaintArea_ = QRect();
                 repaintPosted_ = false;
             }
-            if (!area.isEmpty()) update(area);
+            RepaintNow(area);
         },
         Qt::QueuedConnection);
+}
+
+void WorkspaceWindow::RepaintNow(const QRect& area) {
+    frameArea_ |= area;
+    if (frameArea_.isEmpty()) return;
+    // The shooter threads may ask every millisecond; the screen shows a picture a frame. Frames
+    // are slots of one clock for every window, so the windows that wait for the next frame
+    // repaint together, in one pass of the event loop.
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const int64_t frame = now / kFrameMs;
+    if (frame == repaintFrame_) {
+        if (!frameTimer_.isActive()) frameTimer_.start(int((frame + 1) * kFrameMs - now));
+        return;
+    }
+    update(frameArea_);
+    frameArea_ = QRect();
+    repaintFrame_ = frame;
+}
+
+bool WorkspaceWindow::RepaintPending() const {
+    std::lock_guard lock(postLock_);
+    return repaintPosted_ || frameTimer_.isActive();
 }
 
 void WorkspaceWindow::PostAccessibleDescription(const QString& text) {

@@ -2,6 +2,7 @@
 // Base of the target and statistics windows: a child window of the console's workspace with a
 // caption strip of its own (so the target window can colour it), dragging by the caption, the
 // double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <mutex>
@@ -19,9 +20,13 @@ public:
     // Called on the GUI thread when the window gets the focus: its target becomes the current one.
     void SetFocusHandler(std::function<void(int targetIndex)> handler) { onFocus_ = std::move(handler); }
     // Any thread. Merges requests: at most one queued call is on its way at any time, and it
-    // repaints the union of the areas asked for since the last one (widget coordinates).
+    // repaints the union of the areas asked for since the last one (widget coordinates). A
+    // window repaints at most once a screen frame: what a frame cannot show is not painted.
     void RequestRepaint();
     void RequestRepaint(const QRect& area);
+    // GUI thread: a repaint asked for has not been painted yet.
+    bool RepaintPending() const;
+    static constexpr int kFrameMs = 16;
     // Any thread: the accessible description becomes `text` on the GUI thread (merged like the
     // repaints; only the newest text is set).
     void PostAccessibleDescription(const QString& text);
@@ -49,8 +54,13 @@ protected:
 private:
     int targetIndex_;
     std::function<void(int)> onFocus_;
+    // GUI thread: the last repaint and the next, when it waits for its frame.
+    void RepaintNow(const QRect& area);
+    int64_t repaintFrame_ = -1;  // the frame of the last repaint
+    QTimer frameTimer_;
+    QRect frameArea_;
     // Guarded by postLock_: what the next queued call will do.
-    std::mutex postLock_;
+    mutable std::mutex postLock_;
     QRect repaintArea_;
     bool repaintPosted_ = false;
     QString description_;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPaintEvent>
+#include <QThread>
+
+#include "targets/WorkspaceWindow.h"
 
 #include "support/TempHome.h"
 
@@ -32,7 +35,13 @@ PaintProbe::PaintProbe(QWidget& widget) : widget_(widget) { widget_.installEvent
 PaintProbe::~PaintProbe() { widget_.removeEventFilter(this); }
 
 void PaintProbe::Deliver() {
-    // Twice: a queued repaint request posts the update that paints.
+    // Until the window has painted what it asked for (a repaint may wait for its frame); then
+    // once more: the update posted last is delivered.
+    const auto* window = qobject_cast<const WorkspaceWindow*>(&widget_);
+    for (int i = 0; i < 100000 && window && window->RepaintPending(); ++i) {
+        QCoreApplication::processEvents();
+        if (window->RepaintPending()) QThread::usleep(200);
+    }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
