@@ -252,14 +252,8 @@ void ConsoleSeries(benchmark::State& state) {
         return;
     }
     std::filesystem::create_directories(home.Path() + "/Exercises");
-    NullSound quiet;
-    SoundPlayer* previousSound = SetSoundPlayer(&quiet);
-    ResetLinkData();
-    SetDefaultSettings(g_settings);
-    g_settings.SerialPort = 3;
+    const QuietConsole console;
     g_settings.AutoLoadExercise = 1;
-    InitZeroingTable();
-    BuildTargetTypeList();
     ResetExerciseDescription(g_workingDescription, true);
 
     std::vector<Cost> costs;
@@ -269,7 +263,6 @@ void ConsoleSeries(benchmark::State& state) {
         costs = {MeasureCost(home.Path(), 5), MeasureCost(home.Path(), 1)};
         stamped = MeasureDelays(home.Path(), delays);
     }
-    SetSoundPlayer(previousSound);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "config/Settings.h"
+#include "link/LinkState.h"
 #include "platform/Sound.h"
 #include "sim/ReadingSource.h"
+#include "targets/TargetType.h"
+#include "zeroing/Zeroing.h"
 
 namespace qorw::bench {
 
@@ -93,6 +97,26 @@ class NullSound : public SoundPlayer {
 public:
     void Play(const std::string&, PlayMode) override {}
     void Stop() override {}
+};
+
+// The console's process-wide data as start-up leaves them, for a unit on COM3 of the program
+// folder, without sound for the benchmark's lifetime.
+class QuietConsole {
+public:
+    QuietConsole() : previous_(SetSoundPlayer(&quiet_)) {
+        ResetLinkData();
+        SetDefaultSettings(g_settings);
+        g_settings.SerialPort = 3;
+        InitZeroingTable();
+        BuildTargetTypeList();
+    }
+    ~QuietConsole() { SetSoundPlayer(previous_); }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    NullSound quiet_;
+    SoundPlayer* previous_;
 };
 
 // Simulator times (ms since its start) of the reply frames that carried a shot: of target

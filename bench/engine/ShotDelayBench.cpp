@@ -138,14 +138,8 @@ void ShotDelay(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    NullSound quiet;
-    SoundPlayer* previousSound = SetSoundPlayer(&quiet);
-    ResetLinkData();
-    SetDefaultSettings(g_settings);
-    g_settings.SerialPort = 3;
+    const QuietConsole console;
     g_settings.RoundGun = 1;
-    InitZeroingTable();
-    BuildTargetTypeList();
     if (DetectTargets() != 0) state.SkipWithError("the simulator did not answer");
     SetLevelScale(kBasicLevelScale);
     for (int t = 0; t < kTargetCount; ++t) g_pollEnabled[t] = g_linkState[t] >= kLinkBasic;
@@ -200,7 +194,6 @@ void ShotDelay(benchmark::State& state) {
         }
     }
     trainer.Stop();
-    SetSoundPlayer(previousSound);
 
     double cpuTotal = 0;
     for (double c : cpuMsPerS) cpuTotal += c;
