@@ -56,7 +56,6 @@ constexpr int kSeries = 3;
 constexpr uint32_t kWarmUpMs = 1000;  // the series' start (sounds, drain, first full drawings)
 constexpr double kCpuLimit[2] = {0.03, 0.10};  // one target, five targets
 constexpr double kDelayLimitMs = 2.0;
-constexpr double kLinkShare = 0.97;
 
 // Stamps each shot the console records: the total-shots counter grows right after a shot is
 // scored, drawn and stored. Polls every 100 us; its own CPU time is kept apart.
@@ -276,26 +275,25 @@ void ConsoleSeries(benchmark::State& state) {
         const double limit = kCpuLimit[c.targets == 5 ? 1 : 0];
         state.counters["cpu_" + n] = cpu;
         state.counters["ceiling_ratio_" + n] = samples / CeilingPollsPerSecond(c.targets);
-        std::printf("  %d target%s (synthetic shooters, median of %d series of %u s): console CPU %.3f of a core "
-                    "(limit %.2f: ratio %.2f); GUI thread %.3f; series:",
-                    c.targets, c.targets == 1 ? "" : "s", kSeries, kCostSeriesS, cpu, limit, cpu / limit,
-                    c.Median(&SeriesFigures::gui));
+        std::printf("yardstick: console CPU, %d target%s: %.3f of a core (limit %.2f: ratio %.2f); GUI thread %.3f; "
+                    "series of %u s with the simulator's shooters:",
+                    c.targets, c.targets == 1 ? "" : "s", cpu, limit, cpu / limit, c.Median(&SeriesFigures::gui),
+                    kCostSeriesS);
         for (const SeriesFigures& s : c.series) std::printf(" %.3f", s.cpu);
-        std::printf("\n      link: %.1f samples/s = %.3f of the wire (%.0f polls/s); %.3f of the ceiling of %.1f/s "
-                    "that %d x %.3f ms on the wire + the 1 ms pause a pass allow (limit %.2f: ratio %.2f)\n",
+        std::printf("\n  link in those series: %.1f samples/s, %.3f of the wire (%.0f polls/s), %.3f of the ceiling "
+                    "%.1f/s that %d x %.3f ms on the wire and the 1 ms pause a pass allow\n",
                     samples, samples / kWirePollsPerSecond, kWirePollsPerSecond, samples / CeilingPollsPerSecond(c.targets),
-                    CeilingPollsPerSecond(c.targets), c.targets, kWireMsPerPoll, kLinkShare,
-                    samples / CeilingPollsPerSecond(c.targets) / kLinkShare);
+                    CeilingPollsPerSecond(c.targets), c.targets, kWireMsPerPoll);
     }
     state.counters["shots"] = double(delays.size());
     state.counters["delay_median_ms"] = Percentile(delays, 0.5);
     state.counters["delay_p99_ms"] = delayP99;
-    std::printf("  shot frame to shot scored, drawn and stored (5 targets, a shot each every %u ms, %d series of %u s): "
-                "median %.2f ms, p99 %.2f ms over %zu shots of %d stamped (limit %.1f ms: ratio %.2f)\n",
-                kShotPeriodMs, kSeries, kDelaySeriesS, Percentile(delays, 0.5), delayP99, delays.size(), stamped,
-                kDelayLimitMs, delayP99 / kDelayLimitMs);
-    std::printf("      not counted: the %.3f ms the frame's 9 bytes spend on the wire before (the paced simulator "
-                "hands a frame over when its last byte would have arrived); stamped every %.1f ms\n",
+    std::printf("yardstick: shot frame to shot scored, drawn and stored, p99: %.2f ms (limit %.1f: ratio %.2f); "
+                "median %.2f ms; %zu shots of %d stamped, 5 targets, a shot each every %u ms, %d series of %u s\n",
+                delayP99, kDelayLimitMs, delayP99 / kDelayLimitMs, Percentile(delays, 0.5), delays.size(), stamped,
+                kShotPeriodMs, kSeries, kDelaySeriesS);
+    std::printf("  not counted: the %.3f ms the frame's 9 bytes spend on the wire before (the paced simulator hands "
+                "a frame over when its last byte would have arrived); stamped every %.1f ms\n",
                 9 * kWireMsPerPoll / 10, ShotStamper::kResolutionMs);
     std::printf("  peak memory %.1f MB\n\n", usage.ru_maxrss / 1024.0);
 }

@@ -17,6 +17,7 @@
 #include "link/LinkState.h"
 #include "platform/Sound.h"
 #include "sim/ReadingSource.h"
+#include "support/Wire.h"
 #include "targets/TargetType.h"
 #include "zeroing/Zeroing.h"
 
@@ -151,14 +152,5 @@ inline double Percentile(std::vector<double> v, double p) {
 }
 
 inline double Median(std::vector<double> v) { return Percentile(std::move(v), 0.5); }
-
-// The wire carries 576 polls a second at 57600 baud (a poll and its reply are 10 bytes of 10
-// bits); the protocol's reader pauses 1 ms after each pass over its targets, so with n targets
-// it can poll at most n / (n x 1.736 ms + 1 ms) times a second.
-constexpr double kWirePollsPerSecond = 57600.0 / 10 / 10;
-inline double CeilingPollsPerSecond(int targets) {
-    return targets / (targets * 1000.0 / kWirePollsPerSecond + 1.0) * 1000.0;
-}
-constexpr double kWireMsPerPoll = 1000.0 / kWirePollsPerSecond;
 
 }  // namespace qorw::bench

@@ -204,7 +204,9 @@ void ShotDelay(benchmark::State& state) {
     state.counters["shooters_cpu_ms_per_s_all"] = cpuTotal;
     state.counters["reader_cpu_ms_per_s"] = readerCpuMsPerS;
     state.counters["wire_ratio"] = samplesPerS / kWirePollsPerSecond;
+    state.counters["ceiling_ratio"] = samplesPerS / CeilingPollsPerSecond(kTargetCount);
     state.counters["loop_allocations"] = double(allocations);
+    std::printf("yardstick: allocations of the five shooter loops once they run: %.0f (limit 0)\n", double(allocations));
 }
 
 BENCHMARK(ShotDelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,8 @@
 // Link throughput against `qorw-sim --pace`, a unit that answers at the wire's speed: samples a
-// second through the reader and the consumer, the ratio to what 57600 baud can carry (a poll
-// and its reply are 10 bytes: 576 a second for all targets together), and the reader thread's
-// CPU time per second.
+// second through the reader and the consumer, their ratio to what 57600 baud can carry (a poll
+// and its reply are 10 bytes: 576 a second for all targets together) and to the ceiling that
+// the wire and the reader's 1 ms pause a pass allow (at least 0.97 of it is wanted), and the
+// reader thread's CPU time per second. Three runs each; the median is the figure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,15 +25,22 @@
 #include "link/Sampling.h"
 #include "platform/Ticks.h"
 #include "support/BenchHome.h"
+#include "support/Wire.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace qorw;
+using namespace qorw::bench;
 
-constexpr double kWirePollsPerSecond = 57600.0 / 10 / 10;
 constexpr uint32_t kRunMs = 4000;
+constexpr int kRuns = 3;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 pid_t StartSimulator(const std::string& link, const std::string& kind, int targets) {
     std::string list;
@@ -54,7 +64,7 @@ pid_t StartSimulator(const std::string& link, const std::string& kind, int targe
 void LinkThroughput(benchmark::State& state) {
     const int targets = int(state.range(0));
     const bool extended = state.range(1) != 0;
-    const bench::BenchHome home;
+    const BenchHome home;
     if (!home.Ok()) {
         state.SkipWithError("no temporary folder");
         return;
@@ -68,25 +78,38 @@ void LinkThroughput(benchmark::State& state) {
     for (int t = 0; t < kTargetCount; ++t) g_pollEnabled[t] = g_linkState[t] >= kLinkBasic;
     g_linkMode = extended ? LinkMode::extended : LinkMode::basic;
 
-    uint64_t samples = 0;
-    double seconds = 0;
+    // Three runs; the median of each figure is the one printed.
+    std::vector<double> perSecond, readerCpu, failed;
     for (auto _ : state) {
-        StartReader();
-        const uint32_t start = SteadyTicks();
-        TrainerSample s;
-        while (SteadyTicks() - start < kRunMs) {
-            for (int t = 0; t < kTargetCount; ++t)
-                while (TakeSampleAllChannels(t, s) == kTakeOk) ++samples;
-            SleepMs(1);
+        for (int run = 0; run < kRuns; ++run) {
+            uint64_t samples = 0;
+            StartReader();
+            const uint32_t start = SteadyTicks();
+            TrainerSample s;
+            while (SteadyTicks() - start < kRunMs) {
+                for (int t = 0; t < kTargetCount; ++t)
+                    while (TakeSampleAllChannels(t, s) == kTakeOk) ++samples;
+                SleepMs(1);
+            }
+            const double seconds = (SteadyTicks() - start) / 1000.0;
+            StopReader();
+            const ReaderFigures f = ReaderStatistics();
+            perSecond.push_back(double(samples) / seconds);
+            readerCpu.push_back(f.cpuMicroseconds / 1000.0 / seconds);
+            failed.push_back(double(f.failedPolls));
         }
-        seconds = (SteadyTicks() - start) / 1000.0;
-        StopReader();
     }
-    const ReaderFigures f = ReaderStatistics();
-    state.counters["samples_per_s"] = samples / seconds;
-    state.counters["wire_ratio"] = samples / seconds / kWirePollsPerSecond;
-    state.counters["failed_polls"] = double(f.failedPolls);
-    state.counters["reader_cpu_ms_per_s"] = f.cpuMicroseconds / 1000.0 / seconds;
+    const double samples = Median(perSecond);
+    const double ceiling = samples / CeilingPollsPerSecond(targets);
+    state.counters["samples_per_s"] = samples;
+    state.counters["wire_ratio"] = samples / kWirePollsPerSecond;
+    state.counters["ceiling_ratio"] = ceiling;
+    state.counters["failed_polls"] = Median(failed);
+    state.counters["reader_cpu_ms_per_s"] = Median(readerCpu);
+    std::printf("yardstick: link, %d %s target%s: %.1f samples/s, %.3f of the wire, %.3f of the ceiling %.1f/s "
+                "(at least %.2f: ratio %.2f)\n",
+                targets, extended ? "extended" : "basic", targets == 1 ? "" : "s", samples, samples / kWirePollsPerSecond,
+                ceiling, CeilingPollsPerSecond(targets), kLinkShare, ceiling / kLinkShare);
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);
 }
