@@ -22,7 +22,7 @@ namespace qorw {
 namespace {
 
 constexpr int kKeyPolls = 10000;
-constexpr uint32_t kRunPaneRefreshMs = 20;
+constexpr uint32_t kRunPaneRefreshMs = 100;
 constexpr Key kRunKeys[] = {Key::Escape, Key::Space, Key::Return};
 
 bool EscapePressed() { return keys::TakePressed(Key::Escape) || keys::IsDown(Key::Escape); }
@@ -158,7 +158,8 @@ void CExercise::CollectThread(int index) {
 
 void CExercise::ShowRunPanes(bool last) {
     // Every pass looks; a pane is set (and repainted) only when what it shows has changed, and
-    // not more often than a screen shows pictures: the queue counts change on almost every pass.
+    // at most ten times a second, as status bars count: the queue counts change on almost every
+    // pass, and a figure that changes faster cannot be read. The last pass shows the end.
     const uint32_t nowMs = SteadyTicks();
     if (runPanes_.shown && !last && nowMs - runPanes_.setAt < kRunPaneRefreshMs) return;
     RunPanes now;

@@ -134,7 +134,7 @@ void CExerciseStatisticWindow::Show() {
     const double seconds = ClockSeconds(layout, first_, twoShooters_);
     const bool clockNear = std::isnan(seconds) || std::abs(seconds - drawnClockValue_) < 0.05 - 1e-7;
     if (!clockNear && ClockText(layout, first_, twoShooters_) != drawnClock_) {
-        DrawLocked();
+        if (!DrawClockLocked(layout)) DrawLocked();
         return;
     }
     const int bars = StatisticPainter::LevelBars(layout, twoShooters_);
@@ -153,14 +153,41 @@ void CExerciseStatisticWindow::Show() {
     RequestRepaint(area.translated(0, kCaptionHeight));  // the image sits below the caption
 }
 
+bool CExerciseStatisticWindow::DrawClockLocked(const StatisticLayout& layout) {
+    const QString text = ClockText(layout, first_, twoShooters_);
+    // A clock of as many characters covers the old one exactly (the figures' font is fixed-width).
+    if (text.size() != drawnClock_.size()) return false;
+    drawingFinished_.Reset();
+    QRect cell;
+    {
+        QPainter painter(&image_.Image());
+        cell = StatisticPainter(painter, layout).DrawClock(first_, twoShooters_);
+    }
+    for (ShownText& shown : drawnTexts_)
+        if (shown.y == cell.top() && shown.text == drawnClock_) shown.text = text;
+    drawnClock_ = text;
+    drawnClockValue_ = text.trimmed().toDouble();
+    drawingFinished_.Set();
+    PostShownTexts();
+    RequestRepaint(cell.translated(0, kCaptionHeight));
+    return true;
+}
+
+void CExerciseStatisticWindow::PostShownTexts() {
+    QString shown = ReadingOrder(drawnTexts_);
+    if (shown == shownTexts_) return;
+    shownTexts_ = shown;
+    PostAccessibleDescription(shownTexts_);
+}
+
 void CExerciseStatisticWindow::DrawLocked() {
     drawingFinished_.Reset();
     if (image_.Ready()) {
         const StatisticLayout layout = Layout();
-        std::vector<ShownText> texts;
+        drawnTexts_.clear();
         {
             QPainter painter(&image_.Image());
-            StatisticPainter figures(painter, layout, &texts);
+            StatisticPainter figures(painter, layout, &drawnTexts_);
             if (twoShooters_) {
                 figures.DrawTwoShooters(first_, second_);
             } else {
@@ -176,11 +203,7 @@ void CExerciseStatisticWindow::DrawLocked() {
         drawnClockValue_ = drawnClock_.trimmed().toDouble();
         drawnLevels_[0] = first_.level[0];
         drawnLevels_[1] = first_.level[1];
-        QString shown = ReadingOrder(std::move(texts));
-        if (shown != shownTexts_) {
-            shownTexts_ = shown;
-            PostAccessibleDescription(shownTexts_);
-        }
+        PostShownTexts();
     } else {
         drawn_ = false;
     }

@@ -49,6 +49,9 @@ private:
     // level bars, or everything) and asks for the repaint of that; DrawLocked draws everything.
     void Show();
     void DrawLocked();
+    // The clock alone; false when its new text does not fit over the old one.
+    bool DrawClockLocked(const StatisticLayout& layout);
+    void PostShownTexts();
     StatisticLayout Layout() const;
     void KeepAspect();
     void Rebuild();
@@ -77,6 +80,7 @@ private:
     QString drawnClock_;
     double drawnClockValue_ = 0;  // the number drawnClock_ shows
     int drawnLevels_[2] = {0, 0};
+    std::vector<ShownText> drawnTexts_;  // of the last whole drawing, its clock kept current
     QString shownTexts_;
 };
 

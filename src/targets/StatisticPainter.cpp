@@ -319,6 +319,28 @@ void StatisticPainter::DrawLinkStatus(const int* levels, int bars) {
     DrawLevelBars(levels, bars);
 }
 
+QRect StatisticPainter::DrawClock(const ShooterResult& result, bool twoShooters) {
+    const QString text = ClockText(l_, result, twoShooters);
+    if (text.isEmpty()) return {};
+    const QFont& value = l_.fonts->value;
+    // Where DrawNormalColumn and DrawCompetition write it: right-aligned in the table, after
+    // the header's width less a row in the competition display.
+    const bool table = twoShooters || l_.mode == StatisticMode::Normal;
+    const int width = Width(value, text);
+    const int x = table ? d_ + Width(l_.fonts->label, l_.texts->firstShot) + Width(value, "0000.0") - width
+                        : d_ + Width(value, l_.texts->header) - R_;
+    const int y = d_ + 5 * R_;
+    const QRect cell(x, y, width, QFontMetrics(value).height());
+    p_.fillRect(cell, WindowColour());
+    p_.setFont(value);
+    p_.setPen(WindowTextColour());
+    p_.setBackgroundMode(table ? Qt::OpaqueMode : Qt::TransparentMode);
+    p_.setBackground(WindowColour());
+    Text(x, y, text);
+    p_.setBackgroundMode(Qt::TransparentMode);
+    return cell;
+}
+
 int StatisticPainter::LevelBars(const StatisticLayout& layout, bool twoShooters) {
     if (layout.mode == StatisticMode::Review) return 0;
     return twoShooters && layout.exercise->FlagBothShooters ? 2 : 1;

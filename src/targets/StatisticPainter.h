@@ -90,6 +90,9 @@ public:
     QRect DrawLevelBars(const int* levels, int bars);
     // How many bars a drawing has in this layout (0 in review).
     static int LevelBars(const StatisticLayout& layout, bool twoShooters);
+    // Only the clock of DrawFigures / DrawTwoShooters, over one of as many characters drawn
+    // before; nothing else changes. Returns the area it takes (empty where no clock is drawn).
+    QRect DrawClock(const ShooterResult& result, bool twoShooters);
 
 private:
     void DrawNormalColumn(const ShooterResult& result, int n, int column, int sightingFlag);

@@ -219,7 +219,9 @@ TEST_F(StatisticFixture, FiguresThatShowNothingNewAreNeitherDrawnNorRepainted) {
     window.ShowFigures(r, 0);
     paints.Deliver();
     EXPECT_EQ(paints.paints, 1);
-    EXPECT_TRUE(paints.painted.contains(QPoint(130, kCaption + 5 * R + R / 2))) << "the clock's row";
+    const QRect clock = paints.painted.boundingRect();
+    EXPECT_GE(clock.top(), kCaption + 5 * R) << "the clock's row alone";
+    EXPECT_LE(clock.bottom(), kCaption + 6 * R + 1);
 
     paints.Settle();
     AddShot(r, 7, 0);
@@ -227,6 +229,48 @@ TEST_F(StatisticFixture, FiguresThatShowNothingNewAreNeitherDrawnNorRepainted) {
     paints.Deliver();
     EXPECT_EQ(paints.paints, 1);
     EXPECT_TRUE(window.ShownTexts().contains("Сумма 16"));
+}
+
+// The shooter thread's figures change the clock ten times a second: the clock alone is drawn
+// again, and the picture is the one a whole drawing gives.
+TEST_F(StatisticFixture, TheClockAloneDrawnAgainIsThePictureDrawnWhole) {
+    struct Case {
+        StatisticMode mode;
+        bool two;
+        int time;
+    } cases[] = {{StatisticMode::Normal, false, 0},    {StatisticMode::Normal, false, 120},
+                 {StatisticMode::Competition, false, 0}, {StatisticMode::Competition, false, 60},
+                 {StatisticMode::Normal, true, 0},     {StatisticMode::Competition, true, 30}};
+    PaintProbe paints(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.mode) << (c.two ? " two" : " one") << " limit " << c.time);
+        ExerciseDescription e = Exercise(5, 2, c.two);
+        e.Time = c.time;
+        window.SetLinkStatus(0, 2, 2, e);
+        window.SetDisplayMode(c.mode);
+        ShooterResult r, second;
+        r.level[0] = r.level[1] = 6000;
+        AddSightingShot(r, 9, 0);
+        AddShot(r, 8, 0);
+        AddShot(second, -1, 3, -150, 150);
+        const auto show = [&](double elapsed) {
+            r.elapsed = second.elapsed = elapsed;
+            if (c.two) window.ShowTwoShooters(r, second);
+            else window.ShowFigures(r, 0);
+        };
+        show(0);
+        for (double elapsed : {0.04, 0.06, 0.26, 9.96, 10.04, 29.93, 59.97, 99.96, 100.04, 119.99}) {
+            paints.Settle();
+            show(elapsed);
+            paints.Deliver();
+            EXPECT_LE(paints.painted.boundingRect().height(), R + 2) << elapsed << " s: the clock's row at most";
+            const QImage clockAlone = window.Snapshot();
+            const QString texts = window.ShownTexts();
+            window.SetDisplayMode(c.mode);  // a whole drawing
+            EXPECT_EQ(DifferingPixels(clockAlone, window.Snapshot()), 0) << elapsed << " s";
+            EXPECT_EQ(texts, window.ShownTexts()) << elapsed << " s";
+        }
+    }
 }
 
 TEST_F(StatisticFixture, StripShowsFiredShotsAndHighlightsTheReviewedOne) {
