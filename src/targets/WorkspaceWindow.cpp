@@ -18,7 +18,7 @@ WorkspaceWindow::WorkspaceWindow(int targetIndex, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);  // on the frame, for every window alike
-    connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintNow(QRect()); });
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintDue(); });
 }
 
 void WorkspaceWindow::RequestRepaint() { RequestRepaint(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
@@ -28,30 +28,16 @@ void WorkspaceWindow::RequestRepaint(const QRect& area) {
     {
         std::lock_guard lock(postLock_);
         repaintArea_ |= area;
-        if (repaintPosted_) return;
-        repaintPosted_ = true;
+        if (repaintScheduled_) return;  // a call on its way, or a frame waited for, takes it
+        repaintScheduled_ = true;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QRect area;
-            {
-                std::lock_guard lock(postLock_);
-                area = repaintArea_ & rect();
-                repaintArea_ = QRect();
-                repaintPosted_ = false;
-            }
-            RepaintNow(area);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { RepaintDue(); }, Qt::QueuedConnection);
 }
 
-void WorkspaceWindow::RepaintNow(const QRect& area) {
-    frameArea_ |= area;
-    if (frameArea_.isEmpty()) return;
+void WorkspaceWindow::RepaintDue() {
     // The shooter threads may ask every millisecond; the screen shows a picture a frame. Frames
     // are slots of one clock for every window, so the windows that wait for the next frame
-    // repaint together, in one pass of the event loop.
+    // repaint together, in one pass of the event loop. Until then the requests gather.
     const int64_t now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const int64_t frame = now / kFrameMs;
@@ -59,14 +45,20 @@ void WorkspaceWindow::RepaintNow(const QRect& area) {
         if (!frameTimer_.isActive()) frameTimer_.start(int((frame + 1) * kFrameMs - now));
         return;
     }
-    update(frameArea_);
-    frameArea_ = QRect();
+    QRect area;
+    {
+        std::lock_guard lock(postLock_);
+        area = repaintArea_ & rect();
+        repaintArea_ = QRect();
+        repaintScheduled_ = false;
+    }
     repaintFrame_ = frame;
+    if (!area.isEmpty()) update(area);
 }
 
 bool WorkspaceWindow::RepaintPending() const {
     std::lock_guard lock(postLock_);
-    return repaintPosted_ || frameTimer_.isActive();
+    return repaintScheduled_;
 }
 
 void WorkspaceWindow::PostAccessibleDescription(const QString& text) {

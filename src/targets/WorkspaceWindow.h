@@ -54,15 +54,14 @@ protected:
 private:
     int targetIndex_;
     std::function<void(int)> onFocus_;
-    // GUI thread: the last repaint and the next, when it waits for its frame.
-    void RepaintNow(const QRect& area);
+    // GUI thread: repaints what was asked for, or waits for the next frame.
+    void RepaintDue();
     int64_t repaintFrame_ = -1;  // the frame of the last repaint
     QTimer frameTimer_;
-    QRect frameArea_;
-    // Guarded by postLock_: what the next queued call will do.
+    // Guarded by postLock_: the area asked for, and whether a call or a frame will take it.
     mutable std::mutex postLock_;
     QRect repaintArea_;
-    bool repaintPosted_ = false;
+    bool repaintScheduled_ = false;
     QString description_;
     bool descriptionPosted_ = false;
     bool maximised_ = false;
