@@ -1,6 +1,7 @@
 #include "config/FrameDialogs.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
 
 #include "config/Settings.h"
 #include "config/SettingsDialog.h"
@@ -32,6 +33,11 @@ std::optional<std::string> QtFrameDialogs::SaveExerciseFile(QWidget* owner, cons
 
 bool QtFrameDialogs::EditSettings(QWidget* owner) {
     CDialogSettings dialog(g_settings, g_totalShots.load(), owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtFrameDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
 

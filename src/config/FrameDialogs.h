@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+class QPrinter;
 class QWidget;
 
 namespace qorw {
@@ -17,6 +18,9 @@ public:
                                                         const std::string& folder) = 0;
     // The settings dialog over the global settings; true on "Сохранить".
     virtual bool EditSettings(QWidget* owner) = 0;
+    // The print dialog: the system's printers or a PDF file. True to print on `printer` as set
+    // up there; a caller that cannot ask cancels.
+    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer) { return false; }
 };
 
 // The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.
@@ -26,6 +30,7 @@ public:
     std::optional<std::string> SaveExerciseFile(QWidget* owner, const std::string& initialName,
                                                 const std::string& folder) override;
     bool EditSettings(QWidget* owner) override;
+    bool ChoosePrinter(QWidget* owner, QPrinter& printer) override;
 };
 
 }  // namespace qorw

@@ -3,6 +3,7 @@
 // menus of the two states (no exercise loaded: menu 4000; exercise loaded: menu 132) with the
 // Space/Escape accelerators, and the exercise commands.
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@ class QMenuBar;
 
 namespace qorw {
 
+class CDialogArchive1;
 class CExercise;
 class FrameDialogs;
 
@@ -67,6 +69,9 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // "Архив": the archive browser, modeless; a second call brings the open one to the front.
+    void OpenArchive();
+    CDialogArchive1* ArchiveBrowser() const;
 
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
@@ -104,6 +109,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    QPointer<CDialogArchive1> archive_;
 };
 
 }  // namespace qorw
