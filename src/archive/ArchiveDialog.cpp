@@ -28,7 +28,7 @@ const char* const kTitle = "Архив стрельб";
 void Tell(const std::string& text, MsgIcon icon) { ShowMessage(text, kTitle, icon); }
 
 struct ListOutcome {
-    std::vector<QStringList> rows;
+    std::vector<CGridModel::Row> rows;
     std::optional<std::string> openError;  // SQLite's words when the file could not be opened
 };
 
@@ -36,13 +36,6 @@ struct ExportJobOutcome {
     ExportOutcome written;
     std::optional<std::string> openError;
 };
-
-QStringList ToRow(const ArchiveCells& cells) {
-    QStringList row;
-    row.reserve(kArchiveColumns);
-    for (const std::string& cell : cells) row.append(QString::fromStdString(cell));
-    return row;
-}
 
 }  // namespace
 
@@ -94,9 +87,8 @@ void CDialogArchive1::BuildForm() {
     for (const std::string& h : ArchiveHeaders()) headers.append(QString::fromStdString(h));
     grid_->Model().SetHeaders(headers);
     // The grid numbers its columns from the row numbers on, as the archive's order expects.
-    grid_->Model().SetCompare([](int column, const QString& a, const QString& b) {
-        return CompareArchiveCells(column + 1, a.toStdString(), b.toStdString());
-    });
+    grid_->Model().SetCompare(
+        [](int column, const std::string& a, const std::string& b) { return CompareArchiveCells(column + 1, a, b); });
     const auto& widths = ArchiveColumnWidths();
     grid_->SetColumnFractions(kArchiveRowNumberWidth, std::vector<double>(widths.begin(), widths.end()));
     layout->addWidget(grid_, 1);
@@ -153,7 +145,8 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
                 db.SetFilter(filter);
                 std::vector<ArchiveCells> rows = ListArchive(db);
                 out.rows.reserve(rows.size());
-                for (const ArchiveCells& cells : rows) out.rows.push_back(ToRow(cells));
+                for (ArchiveCells& cells : rows)
+                    out.rows.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
             } catch (const CSQLiteDatabase::Err& e) {
                 out.openError = e.what();
             }
@@ -185,7 +178,7 @@ void CDialogArchive1::ShowBusy() {
 }
 
 int64_t CDialogArchive1::CurrentCode() const {
-    return CodeOfCell(grid_->Model().Cell(grid_->CurrentRow(), 0).toStdString());
+    return CodeOfCell(grid_->Model().Cell(grid_->CurrentRow(), 0));
 }
 
 void CDialogArchive1::ShowTarget() {
@@ -203,7 +196,7 @@ void CDialogArchive1::ShowTarget() {
         return;
     }
     if (!found) {
-        Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0).toStdString() + ".", MsgIcon::Warning);
+        Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
         return;
     }
     if (!resultView_) resultView_ = new CArchiveResultView(this);

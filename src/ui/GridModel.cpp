@@ -13,16 +13,17 @@ void CGridModel::SetHeaders(const QStringList& headers) {
     endResetModel();
 }
 
-void CGridModel::SetRows(std::vector<QStringList> rows) {
+void CGridModel::SetRows(std::vector<Row> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-QString CGridModel::Cell(int row, int column) const {
-    if (row < 0 || row >= int(rows_.size()) || column < 0) return {};
-    const QStringList& cells = rows_[size_t(row)];
-    return column < cells.size() ? cells[column] : QString();
+const std::string& CGridModel::Cell(int row, int column) const {
+    static const std::string none;
+    if (row < 0 || row >= int(rows_.size()) || column < 0) return none;
+    const Row& cells = rows_[size_t(row)];
+    return size_t(column) < cells.size() ? cells[size_t(column)] : none;
 }
 
 int CGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
@@ -31,15 +32,15 @@ int CGridModel::columnCount(const QModelIndex& parent) const { return parent.isV
 
 QVariant CGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return Cell(index.row(), index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(Cell(index.row(), index.column()));
     return {};
 }
 
 bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || index.row() >= int(rows_.size())) return false;
-    QStringList& cells = rows_[size_t(index.row())];
-    while (cells.size() <= index.column()) cells.append(QString());
-    cells[index.column()] = value.toString();
+    Row& cells = rows_[size_t(index.row())];
+    if (cells.size() <= size_t(index.column())) cells.resize(size_t(index.column()) + 1);
+    cells[size_t(index.column())] = value.toString().toStdString();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -63,13 +64,13 @@ void CGridModel::sort(int column, Qt::SortOrder order) {
     std::vector<int> from(rows_.size());
     std::iota(from.begin(), from.end(), 0);
     const auto less = [&](int a, int b) {
-        const QString x = Cell(a, column), y = Cell(b, column);
+        const std::string &x = Cell(a, column), &y = Cell(b, column);
         const int c = compare_ ? compare_(column, x, y) : x.compare(y);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     };
     std::stable_sort(from.begin(), from.end(), less);
 
-    std::vector<QStringList> sorted;
+    std::vector<Row> sorted;
     sorted.reserve(rows_.size());
     std::vector<int> to(rows_.size());
     for (size_t i = 0; i < from.size(); ++i) {

@@ -1,9 +1,11 @@
 #pragma once
 // The table behind the grid widget: texts only, one header row, rows numbered from 1 in the
-// order they stand. No widget per cell, so a view paints only the rows it shows.
+// order they stand. Cells are kept as the UTF-8 text they come in and turned into Qt's strings
+// only when shown, and there is no widget per cell, so a view pays only for the rows it shows.
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace qorw {
@@ -11,19 +13,21 @@ namespace qorw {
 class CGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    using Row = std::vector<std::string>;  // UTF-8
     // Order of two cells of a column (0-based, the row numbers not counted): <0, 0, >0.
-    using Compare = std::function<int(int column, const QString& a, const QString& b)>;
+    using Compare = std::function<int(int column, const std::string& a, const std::string& b)>;
 
     explicit CGridModel(QObject* parent = nullptr);
 
     void SetHeaders(const QStringList& headers);
     const QStringList& Headers() const { return headers_; }
     // Replaces every row at once; a row shorter than the headers reads as blanks.
-    void SetRows(std::vector<QStringList> rows);
+    void SetRows(std::vector<Row> rows);
     void Clear() { SetRows({}); }
-    QString Cell(int row, int column) const;
+    // The text of a cell; empty outside the table.
+    const std::string& Cell(int row, int column) const;
     void SetEditable(bool editable) { editable_ = editable; }
-    // Without one, columns sort by text.
+    // Without one, columns sort by text (UTF-8 byte order, which is the order of the characters).
     void SetCompare(Compare compare) { compare_ = std::move(compare); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +41,7 @@ public:
 
 private:
     QStringList headers_;
-    std::vector<QStringList> rows_;
+    std::vector<Row> rows_;
     Compare compare_;
     bool editable_ = true;
 };

@@ -93,7 +93,7 @@ bool CGridWidget::Print(QPrinter& printer) const {
             top += g.rowHeight;
             QStringList cells;
             cells.reserve(columns);
-            for (int c = 0; c < columns; ++c) cells.append(model_.Cell(r, c));
+            for (int c = 0; c < columns; ++c) cells.append(QString::fromStdString(model_.Cell(r, c)));
             DrawRow(p, g, top, cells, QString::number(r + 1));
         }
         const QRectF footer(area.left(), area.bottom() - g.rowHeight, area.width(), g.rowHeight);

@@ -23,9 +23,12 @@ public:
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const double room = opt.rect.width() - 2 * margin;
-        opt.font = FittingFont(opt.font, QFontMetricsF(opt.font).horizontalAdvance(opt.text), room);
-        opt.fontMetrics = QFontMetrics(opt.font);
+        const int room = opt.rect.width() - 2 * margin;
+        const int wide = opt.fontMetrics.horizontalAdvance(opt.text);
+        if (wide > room) {
+            opt.font = FittingFont(opt.font, wide, room);
+            opt.fontMetrics = QFontMetrics(opt.font);
+        }
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
 };
@@ -89,7 +92,7 @@ void CGridWidget::resizeEvent(QResizeEvent* event) {
     ApplyWidths();
 }
 
-void CGridWidget::SetRows(std::vector<QStringList> rows) {
+void CGridWidget::SetRows(std::vector<CGridModel::Row> rows) {
     model_.SetRows(std::move(rows));
     sortColumn_ = -1;
     horizontalHeader()->setSortIndicatorShown(false);

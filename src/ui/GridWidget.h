@@ -27,7 +27,7 @@ public:
     const std::vector<double>& ColumnFractions() const { return fractions_; }
 
     // New rows in their own order: the previous sort no longer holds.
-    void SetRows(std::vector<QStringList> rows);
+    void SetRows(std::vector<CGridModel::Row> rows);
     // The row of the current cell, or -1.
     int CurrentRow() const;
     void SelectRow(int row);

@@ -98,7 +98,7 @@ struct BrowserFixture : ::testing::Test {
     }
 
     CGridWidget& Grid() { return dialog->Grid(); }
-    std::string Cell(int row, int column) { return Grid().Model().Cell(row, column).toStdString(); }
+    std::string Cell(int row, int column) { return Grid().Model().Cell(row, column); }
     std::vector<std::string> Column(int column) {
         std::vector<std::string> out;
         for (int r = 0; r < Grid().Model().rowCount(); ++r) out.push_back(Cell(r, column));

@@ -20,9 +20,9 @@ namespace {
 struct GridFixture : ::testing::Test {
     GridFixture() {
         grid.Model().SetHeaders({"Имя", "Число", "Заметка"});
-        grid.Model().SetCompare([this](int column, const QString& a, const QString& b) {
+        grid.Model().SetCompare([this](int column, const std::string& a, const std::string& b) {
             ++compared;
-            if (column == 1) return (a.toDouble() > b.toDouble()) - (a.toDouble() < b.toDouble());
+            if (column == 1) return (std::stod(a) > std::stod(b)) - (std::stod(a) < std::stod(b));
             return a.compare(b);
         });
         grid.SetColumnFractions(0.05, {0.5, 0.2, 0.2});
@@ -32,9 +32,9 @@ struct GridFixture : ::testing::Test {
         grid.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&grid));
     }
-    QStringList Column(int c) {
-        QStringList out;
-        for (int r = 0; r < grid.Model().rowCount(); ++r) out.append(grid.Model().Cell(r, c));
+    std::vector<std::string> Column(int c) {
+        std::vector<std::string> out;
+        for (int r = 0; r < grid.Model().rowCount(); ++r) out.push_back(grid.Model().Cell(r, c));
         return out;
     }
     QPoint HeaderPoint(int column) {
@@ -79,19 +79,19 @@ TEST_F(GridFixture, HeaderClicksSortThroughTheGivenOrderAndTheSelectedRowFollows
     grid.SelectRow(2);  // "Белов"
     QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, HeaderPoint(1));
     EXPECT_GT(compared, 0) << "the grid's own order, not Qt's text order";
-    EXPECT_EQ(Column(1), QStringList({"9", "9", "10", "100"}));
-    EXPECT_EQ(Column(2), QStringList({"б", "г", "а", "в"})) << "equal rows keep their order";
+    EXPECT_EQ(Column(1), std::vector<std::string>({"9", "9", "10", "100"}));
+    EXPECT_EQ(Column(2), std::vector<std::string>({"б", "г", "а", "в"})) << "equal rows keep their order";
     EXPECT_EQ(grid.Model().Cell(grid.CurrentRow(), 0), "Белов");
     EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(grid.selectionModel()->selectedRows()[0].row(), grid.CurrentRow());
     EXPECT_EQ(grid.Model().headerData(0, Qt::Vertical, Qt::DisplayRole).toInt(), 1) << "numbers stay in place";
 
     QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, HeaderPoint(1));
-    EXPECT_EQ(Column(1), QStringList({"100", "10", "9", "9"}));
+    EXPECT_EQ(Column(1), std::vector<std::string>({"100", "10", "9", "9"}));
     EXPECT_EQ(grid.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 
     QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, HeaderPoint(0));
-    EXPECT_EQ(Column(0), QStringList({"Акимов", "Акимов", "Белов", "Орлов"}));
+    EXPECT_EQ(Column(0), std::vector<std::string>({"Акимов", "Акимов", "Белов", "Орлов"}));
 
     grid.SetRows({{"Я", "1", ""}});
     EXPECT_FALSE(grid.horizontalHeader()->isSortIndicatorShown()) << "new rows stand in their own order";
@@ -108,7 +108,7 @@ TEST_F(GridFixture, ColumnWidthsStaySharesOfTheClientWidth) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(grid.columnWidth(c), shares[c] * client, 1.0) << width << " column " << c;
     }
     // Enough rows for a scroll bar: the shares follow the narrower client.
-    std::vector<QStringList> many(200, QStringList{"x", "1", "y"});
+    std::vector<CGridModel::Row> many(200, CGridModel::Row{"x", "1", "y"});
     grid.SetRows(many);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.verticalScrollBar()->isVisible(); }));
     QApplication::processEvents();
@@ -138,8 +138,8 @@ TEST_F(GridFixture, AssistiveTechnologyReadsRowsAndCells) {
 }
 
 TEST_F(GridFixture, PrintsAcrossPagesWithHeadersAndPageFooters) {
-    std::vector<QStringList> rows;
-    for (int i = 1; i <= 150; ++i) rows.push_back({QString("Стрелок %1").arg(i), QString::number(i), "ветер"});
+    std::vector<CGridModel::Row> rows;
+    for (int i = 1; i <= 150; ++i) rows.push_back({"Стрелок " + std::to_string(i), std::to_string(i), "ветер"});
     grid.SetRows(rows);
     test::TempHome home;
     QPrinter printer(QPrinter::HighResolution);
