@@ -13,7 +13,12 @@ CRepeatExecWindow::CRepeatExecWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(500, 200);
     MakeFonts();
-    if (parent) move((parent->width() - width()) / 2, (parent->height() - height()) / 2);
+    if (parent) {
+        // Centred over the main window (menu bar and status bar included), not over the parent.
+        const QWidget* main = parent->window();
+        const QPoint centre = parent->mapFrom(main, QPoint(main->width() / 2, main->height() / 2));
+        move(centre - QPoint(width() / 2, height() / 2));
+    }
     raise();
 }
 

@@ -37,3 +37,15 @@ TEST(RepeatExecWindow, CountdownAboveTheMiddleAndHintBelow) {
     EXPECT_NEAR(left, right, (left + right) / 5);
     EXPECT_EQ(CRepeatExecWindow::CountdownText(3), "Повтор серии через 3 секунд(ы)");
 }
+
+// The countdown stands in the middle of the main window, whose workspace (its parent) lies
+// below the menu bar and above the status bar.
+TEST(RepeatExecWindow, CentredOverTheMainWindowNotItsParent) {
+    TempHome home;
+    QWidget main;
+    main.resize(800, 600);
+    auto* workspace = new QWidget(&main);
+    workspace->setGeometry(0, 60, 800, 500);
+    CRepeatExecWindow window(workspace);
+    EXPECT_EQ(window.geometry(), QRect(150, 300 - 60 - 100, 500, 200));
+}
