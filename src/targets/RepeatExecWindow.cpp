@@ -10,6 +10,8 @@ namespace qorw {
 
 CRepeatExecWindow::CRepeatExecWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(" ");
+    // Drawn by hand: a screen reader gets the window's purpose and, as its description, the texts.
+    setAccessibleName(QStringLiteral("Повтор серии"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(500, 200);
     MakeFonts();
@@ -62,6 +64,7 @@ void CRepeatExecWindow::Render(int seconds) {
     writeCentred(boldFont_, CountdownText(seconds), half - boldHeight);
     const int normalHeight = QFontMetrics(normalFont_).height();
     writeCentred(normalFont_, HintText(), half + normalHeight);
+    setAccessibleDescription(CountdownText(seconds) + ". " + HintText());
     painted_ = seconds;
     ++renders_;
 }
