@@ -77,7 +77,11 @@ private:
             playing_ = true;
             const uint64_t ticket = requested_;
             lock.unlock();
-            output_(path, [this] { return Cancelled(); });
+            try {
+                output_(path, [this] { return Cancelled(); });
+            } catch (...) {
+                // A sound that cannot be played is silence; this thread serves the whole run.
+            }
             lock.lock();
             playing_ = false;
             if (finished_ < ticket) finished_ = ticket;
