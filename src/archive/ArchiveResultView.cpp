@@ -1,5 +1,8 @@
 #include "archive/ArchiveResultView.h"
 
+#include <QScreen>
+#include <algorithm>
+
 #include "targets/ExerciseStatisticWindow.h"
 #include "targets/TargetWnd.h"
 
@@ -31,8 +34,7 @@ void CArchiveResultView::Show(const ArchivedResult& shown, int maxTargetSide) {
     delete target_;
     target_ = new CTargetWnd(0, shown_.exercise, this);
     target_->setAccessibleName(target_->windowTitle());
-    const int side = std::max(100, maxTargetSide);
-    LayOut(side);
+    LayOut(maxTargetSide);
     target_->ClearSeries();
     for (int i = 0; i < shown_.storedShots && i < CTargetWnd::kShotSlots; ++i)
         target_->AddShot(shown_.result.shotList[i].x, shown_.result.shotList[i].y, 0);
@@ -51,14 +53,27 @@ void CArchiveResultView::Show(const ArchivedResult& shown, int maxTargetSide) {
     activateWindow();
 }
 
-void CArchiveResultView::LayOut(int targetSide) {
-    target_->setGeometry(kMargin, kMargin, targetSide, targetSide + CTargetWnd::kCaptionHeight);
+void CArchiveResultView::LayOut(int maxTargetSide) {
+    // The whole window fits on the screen, and stands over the browser that opened it.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const auto statWidthFor = [](int side) { return std::max(260, side * 2 / 3); };
+    int side = std::min(maxTargetSide, avail.height() - CTargetWnd::kCaptionHeight - 2 * kMargin);
+    while (side > 100 && side + statWidthFor(side) + 3 * kMargin > avail.width()) side -= 10;
+    side = std::max(100, side);
+
+    target_->setGeometry(kMargin, kMargin, side, side + CTargetWnd::kCaptionHeight);
     // The figures beside the target at the statistics window's own proportions.
-    const int statWidth = std::max(260, targetSide * 2 / 3);
+    const int statWidth = statWidthFor(side);
     const int statHeight = int(statWidth / statistics_->Aspect()) + CExerciseStatisticWindow::kCaptionHeight;
     statistics_->setGeometry(target_->geometry().right() + 1 + kMargin, kMargin, statWidth, statHeight);
     const QRect all = target_->geometry().united(statistics_->geometry());
     resize(all.right() + 1 + kMargin, all.bottom() + 1 + kMargin);
-}
 
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(parentWidget() ? parentWidget()->geometry().center() : avail.center());
+    placed.moveLeft(std::clamp(placed.left(), avail.left(), std::max(avail.left(), avail.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - placed.height())));
+    move(placed.topLeft());
+}
 }  // namespace qorw

@@ -26,7 +26,7 @@ public:
     const ArchivedResult& Shown() const { return shown_; }
 
 private:
-    void LayOut(int targetSide);
+    void LayOut(int maxTargetSide);
 
     ArchivedResult shown_;
     CTargetWnd* target_ = nullptr;
