@@ -115,11 +115,18 @@ void CDialogArchive1::BuildForm() {
         if (action) connect(button, &QPushButton::clicked, this, action);
         else connect(button, &QPushButton::clicked, this, &QDialog::close);
         if (action == &CDialogArchive1::ExportToWorkbook) exportButton_ = button;
+        if (action == &CDialogArchive1::PrintTable) printButton_ = button;
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
     // Enter in a search field searches; no button takes Enter for itself.
     searchButton_->setAutoDefault(false);
+}
+
+void CDialogArchive1::hideEvent(QHideEvent* event) {
+    // The result shown belongs to the browser: it goes when the browser goes.
+    if (resultView_) resultView_->hide();
+    QDialog::hideEvent(event);
 }
 
 void CDialogArchive1::Search() {
@@ -168,13 +175,15 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
 
 void CDialogArchive1::ShowBusy() {
     const bool exporting = exporting_.Busy();
-    const bool busy = exporting || listing_.Busy() || pendingFill_;
-    busyText_->setText(exporting ? QStringLiteral("Сохранение архива в файл Qor.xls...")
-                                 : QStringLiteral("Поиск в архиве..."));
+    const bool printing = printing_.Busy();
+    busyText_->setText(exporting  ? QStringLiteral("Сохранение архива в файл Qor.xls...")
+                       : printing ? QStringLiteral("Печать таблицы...")
+                                  : QStringLiteral("Поиск в архиве..."));
     busyBar_->setAccessibleName(busyText_->text());
-    busyText_->setVisible(busy);
-    busyBar_->setVisible(busy);
+    busyText_->setVisible(Busy());
+    busyBar_->setVisible(Busy());
     exportButton_->setEnabled(!exporting);
+    printButton_->setEnabled(!printing);
 }
 
 int64_t CDialogArchive1::CurrentCode() const {
@@ -206,11 +215,20 @@ void CDialogArchive1::ShowTarget() {
 }
 
 void CDialogArchive1::PrintTable() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QString::fromUtf8(kTitle));
-    if (!choosePrinter_ || !choosePrinter_(printer)) return;
-    if (!grid_->Print(printer)) Tell("Ошибка вывода документа на печать!", MsgIcon::Error);
+    if (printing_.Busy()) return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDocName(QString::fromUtf8(kTitle));
+    if (!choosePrinter_ || !choosePrinter_(*printer)) return;
+    // Thousands of rows take a while on paper: the table is printed as it stands now, off the
+    // GUI thread.
+    printing_.Start<bool>([table = grid_->Printout(), printer] { return PrintGrid(table, *printer); },
+                          [this](bool printed) {
+                              ShowBusy();
+                              if (!printed) Tell("Ошибка вывода документа на печать!", MsgIcon::Error);
+                              emit PrintFinished();
+                          });
+    ShowBusy();
 }
 
 void CDialogArchive1::ExportToWorkbook() {

@@ -40,12 +40,16 @@ public:
 
     CGridWidget& Grid() const { return *grid_; }
     CArchiveResultView* ResultView() const { return resultView_; }
-    // A listing or an export is under way.
-    bool Busy() const { return listing_.Busy() || pendingFill_ || exporting_.Busy(); }
+    // A listing, an export or a printout is under way.
+    bool Busy() const { return listing_.Busy() || pendingFill_ || exporting_.Busy() || printing_.Busy(); }
 
 signals:
     void FillFinished();    // the grid shows the outcome of the latest search
     void ExportFinished();  // the export's message has been given
+    void PrintFinished();   // the table is on paper, or the failure has been told
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildForm();
@@ -59,6 +63,7 @@ private:
     std::array<QLineEdit*, 5> fields_{};  // name, group, date, grade, comment
     QPushButton* searchButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
     CGridWidget* grid_ = nullptr;
     QLabel* busyText_ = nullptr;
     QProgressBar* busyBar_ = nullptr;
@@ -67,6 +72,7 @@ private:
     BackgroundJob listing_;
     std::optional<ArchiveFilter> pendingFill_;  // a search asked for while one was running
     BackgroundJob exporting_;
+    BackgroundJob printing_;
 };
 
 }  // namespace qorw

@@ -62,22 +62,39 @@ void DrawRow(QPainter& p, const PageGeometry& g, double top, const QStringList& 
 
 }  // namespace
 
-bool CGridWidget::Print(QPrinter& printer) const {
+GridPrintout CGridWidget::Printout() const {
+    GridPrintout t;
+    t.headers = model_.Headers();
+    t.rows.reserve(size_t(model_.rowCount()));
+    for (int r = 0; r < model_.rowCount(); ++r) {
+        CGridModel::Row row(size_t(model_.columnCount()));
+        for (int c = 0; c < model_.columnCount(); ++c) row[size_t(c)] = model_.Cell(r, c);
+        t.rows.push_back(std::move(row));
+    }
+    t.rowNumberFraction = rowNumberFraction_;
+    t.fractions = fractions_;
+    t.font = font();
+    return t;
+}
+
+bool CGridWidget::Print(QPrinter& printer) const { return PrintGrid(Printout(), printer); }
+
+bool PrintGrid(const GridPrintout& table, QPrinter& printer) {
     QPainter p;
     if (!p.begin(&printer)) return false;
-    QFont font = this->font();
+    QFont font = table.font;
     font.setPointSizeF(8);
     QFont bold = font;
     bold.setBold(true);
     p.setFont(font);
     const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    const int columns = model_.columnCount();
-    const PageGeometry g = Layout(area, QFontMetricsF(font, &printer), rowNumberFraction_, fractions_, columns);
+    const int columns = int(table.headers.size());
+    const PageGeometry g = Layout(area, QFontMetricsF(font, &printer), table.rowNumberFraction, table.fractions, columns);
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, printer.resolution() / 200.0));
     p.setPen(pen);
 
-    const int rows = model_.rowCount();
+    const int rows = int(table.rows.size());
     const int pages = std::max(1, (rows + g.rowsPerPage - 1) / g.rowsPerPage);
     // A range chosen in the print dialog; 0 means every page.
     const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), pages) : 1;
@@ -86,14 +103,14 @@ bool CGridWidget::Print(QPrinter& printer) const {
         if (page > first && !printer.newPage()) return false;
         double top = area.top();
         p.setFont(bold);
-        DrawRow(p, g, top, model_.Headers(), QStringLiteral(" "));
+        DrawRow(p, g, top, table.headers, QStringLiteral(" "));
         p.setFont(font);
         const int end = std::min(rows, page * g.rowsPerPage);
         for (int r = (page - 1) * g.rowsPerPage; r < end; ++r) {
             top += g.rowHeight;
             QStringList cells;
             cells.reserve(columns);
-            for (int c = 0; c < columns; ++c) cells.append(QString::fromStdString(model_.Cell(r, c)));
+            for (const std::string& cell : table.rows[size_t(r)]) cells.append(QString::fromStdString(cell));
             DrawRow(p, g, top, cells, QString::number(r + 1));
         }
         const QRectF footer(area.left(), area.bottom() - g.rowHeight, area.width(), g.rowHeight);

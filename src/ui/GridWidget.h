@@ -4,6 +4,7 @@
 // fractions of the client width, sorting by a click on a column header, and printing itself
 // across pages. Screen readers and automation reach its rows and cells through Qt's table
 // accessibility.
+#include <QFont>
 #include <QTableView>
 #include <vector>
 
@@ -12,6 +13,21 @@
 class QPrinter;
 
 namespace qorw {
+
+// What the grid prints, copied out of it, so that printing may run on any thread while the
+// grid stays in use.
+struct GridPrintout {
+    QStringList headers;
+    std::vector<CGridModel::Row> rows;  // in the order shown
+    double rowNumberFraction = 0;
+    std::vector<double> fractions;
+    QFont font;
+};
+
+// Draws the table on the printer's pages: the columns at their shares of the page width, the
+// header row and the row numbers on every page, and the footer "Page %d of %d". False when the
+// printer could not be started.
+bool PrintGrid(const GridPrintout& table, QPrinter& printer);
 
 class CGridWidget : public QTableView {
     Q_OBJECT
@@ -35,8 +51,8 @@ public:
     // the same column descending.
     void SortByHeader(int column);
 
-    // Draws the table on the printer's pages (header row and row numbers on every page, the
-    // footer "Page %d of %d"). False when the printer could not be started.
+    GridPrintout Printout() const;
+    // PrintGrid of what the grid shows now.
     bool Print(QPrinter& printer) const;
 
 protected:

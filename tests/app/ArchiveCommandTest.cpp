@@ -66,6 +66,7 @@ TEST(ArchiveCommand, OpensOneModelessBrowserThatPrintsThroughTheFramesDialog) {
 
     browser->PrintTable();
     EXPECT_EQ(dialogs.askedBy, browser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->Busy(); }, 30000));
     const std::vector<std::string> pages = test::PdfPages(dialogs.pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("Page 1 of 1"), std::string::npos);

@@ -274,6 +274,9 @@ TEST_F(BrowserFixture, ShowTargetDrawsEveryStoredShotAndJudgesTheMissesAgain) {
     EXPECT_EQ(view->Target()->Type(), 7);
     EXPECT_EQ(view->Statistics()->Figures().shooterName, "Стрелок 2");
     EXPECT_TRUE(messages.Messages().empty());
+
+    dialog->close();
+    EXPECT_FALSE(view->isVisible()) << "the result goes with the browser";
 }
 
 TEST_F(BrowserFixture, ShowTargetOfARowNoLongerInTheArchiveSaysSo) {
@@ -351,6 +354,8 @@ TEST_F(BrowserFixture, TablePrintsWithPageFootersOnEveryPage) {
 
     pdf = home.File("table.pdf");
     Click("Распечатать таблицу");
+    EXPECT_FALSE(Control<QPushButton>("Распечатать таблицу")->isEnabled()) << "one printout at a time";
+    WaitIdle();
     const std::vector<std::string> pages = test::PdfPages(*pdf);
     ASSERT_GE(pages.size(), 2u);
     const std::string total = std::to_string(pages.size());
