@@ -67,6 +67,11 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // After a series, for the selected shooter's target (MainFrameResults.cpp).
+    void ReviewShots();
+    void PrintTarget();
+    void SaveToArchive();
+    void OpenGroups();
 
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
@@ -104,6 +109,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
 };
 
 }  // namespace qorw
