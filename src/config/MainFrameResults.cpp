@@ -21,6 +21,13 @@ int SelectedTarget(const CExercise* exercise) {
     const int index = g_selectedShooter;
     return index >= 0 && index < kTargetPositions && exercise->InUse(index) ? index : -1;
 }
+
+// Runs the record-and-print dialog; "Второй стрелок" is kept whatever the answer. True on OK.
+bool AskForEntry(FrameDialogs& dialogs, CQorPrint& dialog, bool& secondShooter) {
+    const int answer = dialogs.RunModal(dialog);
+    secondShooter = dialog.SecondShooter();
+    return answer == QDialog::Accepted;
+}
 }  // namespace
 
 void CMainFrame::ReviewShots() {
@@ -36,9 +43,7 @@ void CMainFrame::PrintTarget() {
     const int index = SelectedTarget(exercise_.get());
     if (index < 0) return;
     CQorPrint dialog(index, &exercise_->Stored(0, index), secondShooter_, this);
-    const int answer = dialogs_->RunModal(dialog);
-    secondShooter_ = dialog.SecondShooter();
-    if (answer != QDialog::Accepted) return;
+    if (!AskForEntry(*dialogs_, dialog, secondShooter_)) return;
     // The second shooter's result is printed when asked for, even if nobody shot it.
     ShooterResult& result = exercise_->Stored(secondShooter_ ? 1 : 0, index);
     dialog.PrintResult(exercise_->description, &result, g_settings.FlagDefaultPrinter != 0, true,
@@ -49,9 +54,7 @@ void CMainFrame::SaveToArchive() {
     const int index = SelectedTarget(exercise_.get());
     if (index < 0) return;
     CQorPrint dialog(index, &exercise_->Stored(0, index), secondShooter_, this);
-    const int answer = dialogs_->RunModal(dialog);
-    secondShooter_ = dialog.SecondShooter();
-    if (answer != QDialog::Accepted) return;
+    if (!AskForEntry(*dialogs_, dialog, secondShooter_)) return;
     const bool second = exercise_->description.FlagBothShooters && secondShooter_;
     ShooterResult& result = exercise_->Stored(second ? 1 : 0, index);
     // The entry stays with the result whatever happens below: a second try starts from it.
