@@ -56,8 +56,9 @@ ResultPageLayout LayOutResultPage(QPainter& painter, QSize page, const ExerciseD
 }
 
 ResultPageLayout DrawResultPage(QPainter& p, QSize page, const ExerciseDescription& exercise,
-                                const ShooterResult& result) {
+                                const ShooterResult& result, int shotsHeld) {
     const ResultPageLayout l = LayOutResultPage(p, page, exercise);
+    const int held = std::clamp(shotsHeld < 0 ? result.shots : std::min(shotsHeld, result.shots), 0, kMaxShots);
     const int d = l.margin, L = l.line;
     const double u = l.u;
     p.save();
@@ -110,7 +111,7 @@ ResultPageLayout DrawResultPage(QPainter& p, QSize page, const ExerciseDescripti
             const double x = i * b + int(10 * u) + u;
             const QRect circle(QPoint(int(x), int(y0 + u)), QPoint(int(x + b - 2 * u), int(y0 + u + b - 2 * u)));
             p.drawEllipse(circle);
-            if (i < result.shots && i < kMaxShots) {
+            if (i < held) {
                 const double score = result.shotList[i].score;
                 const QString text = score < 0 ? QStringLiteral("пр") : QString::number(int(score));
                 p.drawText(circle, Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine, text);
@@ -129,7 +130,7 @@ ResultPageLayout DrawResultPage(QPainter& p, QSize page, const ExerciseDescripti
     const double r = face.shotRadius(), zoom = face.zoom();
     p.setPen(QPen(Qt::black, int(u + 1), Qt::SolidLine));
     p.setBrush(Qt::white);
-    for (int i = 0; i < std::min(result.shots, kMaxShots); ++i) {
+    for (int i = 0; i < held; ++i) {
         const ShotRecord& shot = result.shotList[i];
         // Only holes that reach the drawn square; shots without a position are far outside it.
         if ((std::abs(shot.x) - r) * zoom < 100 && (std::abs(shot.y) - r) * zoom < 100)

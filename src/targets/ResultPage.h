@@ -32,8 +32,10 @@ ResultPageLayout LayOutResultPage(QPainter& painter, QSize page, const ExerciseD
 
 // Draws the page of `result` (its texts, figures and shots) for `exercise`, through an active
 // painter whose device's printable area is `page` pixels. Sighting shots are not printed.
+// shotsHeld: how many of the shots fired the shot list holds (an archive row keeps only the
+// first 20 of a long series); the others get an empty circle and no hole. -1: all of them.
 ResultPageLayout DrawResultPage(QPainter& painter, QSize page, const ExerciseDescription& exercise,
-                                const ShooterResult& result);
+                                const ShooterResult& result, int shotsHeld = -1);
 
 // The footer line.
 extern const char* const kResultPageFooter;
