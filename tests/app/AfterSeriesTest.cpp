@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "AnsweringDialogs.h"
 #include "cli/CliRun.h"
 #include "config/FrameDialogs.h"
 #include "config/MainFrame.h"
@@ -31,22 +32,6 @@
 using namespace qorw;
 
 namespace {
-
-struct Answers : FrameDialogs {
-    std::optional<std::string> OpenExerciseFile(QWidget*, const std::string&) override { return exercise; }
-    std::optional<std::string> SaveExerciseFile(QWidget*, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    bool EditSettings(QWidget*) override { return false; }
-    int RunModal(QDialog& dialog) override { return modal(dialog); }
-    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        return true;
-    }
-    std::string exercise, pdf;
-    std::function<int(QDialog&)> modal;
-};
 
 // Target 1 of an extended unit fires every 400 ms for a minute, at three raw positions in turn,
 // all near the centre of the sport target.
@@ -87,7 +72,7 @@ TEST(AfterSeries, ReviewPrintAndStoreAResultShotAgainstTheSimulator) {
     ResetLinkData();
     ASSERT_EQ(DetectTargets(), 0) << "the simulated trainer answers on COM1";
 
-    Answers dialogs;
+    qorw::test::AnsweringDialogs dialogs;
     dialogs.exercise = home.File("Exercises/Три выстрела.exc");
     CMainFrame frame(&dialogs);
     frame.resize(1000, 700);

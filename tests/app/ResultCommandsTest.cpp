@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "AnsweringDialogs.h"
 #include "archive/CSQLiteDatabase.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"
@@ -32,28 +33,7 @@ using namespace qorw;
 
 namespace {
 
-// Answers the frame's dialogs: a command's own dialog is handed to `modal`, the print dialog
-// prints into `pdf`.
-struct AnsweringDialogs : FrameDialogs {
-    std::optional<std::string> OpenExerciseFile(QWidget*, const std::string&) override { return exercise; }
-    std::optional<std::string> SaveExerciseFile(QWidget*, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    bool EditSettings(QWidget*) override { return false; }
-    int RunModal(QDialog& dialog) override {
-        ++opened;
-        return modal ? modal(dialog) : QDialog::Rejected;
-    }
-    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        return true;
-    }
-    std::optional<std::string> exercise;
-    std::function<int(QDialog&)> modal;
-    std::string pdf;
-    int opened = 0;
-};
+using qorw::test::AnsweringDialogs;
 
 // The record-and-print dialog filled in as an instructor would, then OK.
 std::function<int(QDialog&)> Record(const char* name, const char* group, const char* comment, const char* grade,
