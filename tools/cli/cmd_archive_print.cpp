@@ -26,7 +26,12 @@ int RunPrint(Args args) {
     if (const int status = FetchStoredResult(args[0], exercise, result, held)) return status;
 
     // Fonts and drawing want a GUI application; no window is ever shown, so no display is needed.
+    // Qt's own notes about the desktop (a missing runtime folder, ...) are not for this tool's
+    // user: its failures are told below in its own words.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
     int argc = 1;
     char name[] = "qorw-cli";
     char* argv[] = {name, nullptr};
