@@ -1,9 +1,12 @@
 #include "targets/ResultPrinting.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include "platform/MessageSink.h"
 #include "targets/ResultPage.h"
@@ -50,6 +53,14 @@ int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const 
 }
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* owner) {
+    // Without a printer the PDF file is the only way: offer a file name that does not overwrite
+    // the last page printed.
+    if (QPrinterInfo::availablePrinters().isEmpty() && printer.outputFileName().isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                      .filePath(QStringLiteral("Мишень_%1.pdf").arg(name)));
+    }
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

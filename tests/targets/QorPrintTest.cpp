@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "config/Groups.h"
 #include "support/PdfPages.h"
@@ -191,4 +193,18 @@ TEST_F(RecordFixture, TheDefaultPrinterIsTakenWithoutAskingAndNoPrinterIsAFailur
     EXPECT_EQ(asked, 0) << "no print dialog";
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Ошибка вывода документа на печать!");
+}
+
+TEST_F(RecordFixture, ThePrintDialogOffersAPdfFileWhenThereIsNoPrinter) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has printers";
+    QPrinter printer(QPrinter::HighResolution);
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->grab().save(QString::fromStdString(TestOutputDir() + "print-dialog.png"));
+        dialog->close();
+    });
+    EXPECT_FALSE(ShowPrintDialog(printer, nullptr)) << "closed: cancelled";
+    EXPECT_TRUE(printer.outputFileName().endsWith(".pdf")) << printer.outputFileName().toStdString();
+    EXPECT_TRUE(printer.outputFileName().contains("Мишень_"));
 }
