@@ -1,11 +1,11 @@
 #include "config/FrameDialogs.h"
 
 #include <QFileDialog>
-#include <QPrintDialog>
 
 #include "config/Settings.h"
 #include "config/SettingsDialog.h"
 #include "config/TotalShots.h"
+#include "targets/ResultPrinting.h"
 
 namespace qorw {
 
@@ -36,9 +36,8 @@ bool QtFrameDialogs::EditSettings(QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtFrameDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) {
-    QPrintDialog dialog(&printer, owner);
-    return dialog.exec() == QDialog::Accepted;
-}
+int FrameDialogs::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+bool FrameDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) { return ShowPrintDialog(printer, owner); }
 
 }  // namespace qorw

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -18,9 +19,10 @@ public:
                                                         const std::string& folder) = 0;
     // The settings dialog over the global settings; true on "Сохранить".
     virtual bool EditSettings(QWidget* owner) = 0;
-    // The print dialog: the system's printers or a PDF file. True to print on `printer` as set
-    // up there; a caller that cannot ask cancels.
-    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer) { return false; }
+    // A command's own modal dialog (review, record and print, groups): its result code.
+    virtual int RunModal(QDialog& dialog);
+    // Qt's print dialog for a result's page; false on cancel.
+    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer);
 };
 
 // The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.
@@ -30,7 +32,6 @@ public:
     std::optional<std::string> SaveExerciseFile(QWidget* owner, const std::string& initialName,
                                                 const std::string& folder) override;
     bool EditSettings(QWidget* owner) override;
-    bool ChoosePrinter(QWidget* owner, QPrinter& printer) override;
 };
 
 }  // namespace qorw

@@ -69,6 +69,11 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // After a series, for the selected shooter's target (MainFrameResults.cpp).
+    void ReviewShots();
+    void PrintTarget();
+    void SaveToArchive();
+    void OpenGroups();
     // "Архив": the archive browser, modeless; a second call brings the open one to the front.
     void OpenArchive();
     CDialogArchive1* ArchiveBrowser() const;
@@ -110,6 +115,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
     QPointer<CDialogArchive1> archive_;
 };
 

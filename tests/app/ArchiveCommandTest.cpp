@@ -2,36 +2,20 @@
 // frame's print dialog.
 #include <gtest/gtest.h>
 
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
+#include "AnsweringDialogs.h"
 #include "archive/ArchiveDialog.h"
 #include "archive/CSQLiteDatabase.h"
-#include "config/FrameDialogs.h"
 #include "config/MainFrame.h"
-#include "support/PdfText.h"
+#include "support/PdfPages.h"
 #include "support/Recorders.h"
 #include "support/TempHome.h"
 #include "ui/GridWidget.h"
 
 using namespace qorw;
 
-namespace {
-struct PrintToPdf : FrameDialogs {
-    std::optional<std::string> OpenExerciseFile(QWidget*, const std::string&) override { return {}; }
-    std::optional<std::string> SaveExerciseFile(QWidget*, const std::string&, const std::string&) override { return {}; }
-    bool EditSettings(QWidget*) override { return false; }
-    bool ChoosePrinter(QWidget* owner, QPrinter& printer) override {
-        askedBy = owner;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        return true;
-    }
-    std::string pdf;
-    QWidget* askedBy = nullptr;
-};
-}  // namespace
 
 TEST(ArchiveCommand, OpensOneModelessBrowserThatPrintsThroughTheFramesDialog) {
     test::TempHome home;
@@ -42,7 +26,7 @@ TEST(ArchiveCommand, OpensOneModelessBrowserThatPrintsThroughTheFramesDialog) {
                        "05.09.24   14:07:33"};
         ASSERT_EQ(db.InsertRow(row), 0);
     }
-    PrintToPdf dialogs;
+    test::AnsweringDialogs dialogs;
     dialogs.pdf = home.File("table.pdf");
     CMainFrame frame(&dialogs);
     frame.resize(1000, 700);
@@ -65,11 +49,11 @@ TEST(ArchiveCommand, OpensOneModelessBrowserThatPrintsThroughTheFramesDialog) {
     EXPECT_EQ(frame.ArchiveBrowser(), browser) << "the open browser comes to the front";
 
     browser->PrintTable();
-    EXPECT_EQ(dialogs.askedBy, browser);
+    EXPECT_EQ(dialogs.printOwner, browser);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->Busy(); }, 30000));
-    const std::vector<std::string> pages = test::PdfPages(dialogs.pdf);
+    const std::vector<test::PdfPage> pages = test::ReadPdfPages(dialogs.pdf);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NE(pages[0].find("Page 1 of 1"), std::string::npos);
+    EXPECT_NE(pages[0].Text().find("Page 1 of 1"), std::string::npos);
 
     // "Выход" closes and forgets it; the next "Архив" opens a new one.
     for (QPushButton* b : browser->findChildren<QPushButton*>())

@@ -19,7 +19,7 @@
 #include "archive/ArchiveResultView.h"
 #include "archive/RowCodec.h"
 #include "config/Settings.h"
-#include "support/PdfText.h"
+#include "support/PdfPages.h"
 #include "support/Recorders.h"
 #include "support/TempHome.h"
 #include "targets/ExerciseStatisticWindow.h"
@@ -356,7 +356,8 @@ TEST_F(BrowserFixture, TablePrintsWithPageFootersOnEveryPage) {
     Click("Распечатать таблицу");
     EXPECT_FALSE(Control<QPushButton>("Распечатать таблицу")->isEnabled()) << "one printout at a time";
     WaitIdle();
-    const std::vector<std::string> pages = test::PdfPages(*pdf);
+    std::vector<std::string> pages;
+    for (const test::PdfPage& page : test::ReadPdfPages(*pdf)) pages.push_back(page.Text());
     ASSERT_GE(pages.size(), 2u);
     const std::string total = std::to_string(pages.size());
     for (size_t p = 0; p < pages.size(); ++p) {
@@ -367,5 +368,5 @@ TEST_F(BrowserFixture, TablePrintsWithPageFootersOnEveryPage) {
     EXPECT_NE(pages[0].find("05.09.24 14:07:33"), std::string::npos) << "a date too wide for its column is set smaller, not cut";
     EXPECT_NE(pages.back().find("Стрелок 1 "), std::string::npos);
     EXPECT_TRUE(messages.Messages().empty());
-    test::PdfPageToPng(*pdf, 1, test::TestOutputDir() + "/archive-table-page-1");
+    test::PdfPageToPng(*pdf, test::TestOutputDir() + "/archive-table-page-1");
 }

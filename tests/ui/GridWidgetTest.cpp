@@ -8,7 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "support/PdfText.h"
+#include "support/PdfPages.h"
 #include "support/TempHome.h"
 #include "ui/GridWidget.h"
 
@@ -149,7 +149,8 @@ TEST_F(GridFixture, PrintsAcrossPagesWithHeadersAndPageFooters) {
     printer.setOutputFileName(QString::fromStdString(home.File("grid.pdf")));
     ASSERT_TRUE(grid.Print(printer));
 
-    const std::vector<std::string> pages = test::PdfPages(home.File("grid.pdf"));
+    std::vector<std::string> pages;
+    for (const test::PdfPage& page : test::ReadPdfPages(home.File("grid.pdf"))) pages.push_back(page.Text());
     ASSERT_GE(pages.size(), 2u);
     const int n = int(pages.size());
     for (int p = 1; p <= n; ++p) {
@@ -163,5 +164,5 @@ TEST_F(GridFixture, PrintsAcrossPagesWithHeadersAndPageFooters) {
     for (const std::string& text : pages)
         for (size_t at = 0; (at = text.find("Стрелок ", at)) != std::string::npos; ++at) ++printed;
     EXPECT_EQ(printed, 150) << "every row once";
-    test::PdfPageToPng(home.File("grid.pdf"), 1, test::TestOutputDir() + "/grid-page-1");
+    test::PdfPageToPng(home.File("grid.pdf"), test::TestOutputDir() + "/grid-page-1");
 }
