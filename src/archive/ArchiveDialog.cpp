@@ -15,7 +15,10 @@
 #include "archive/ArchiveList.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/ArchivedResult.h"
+#include "config/Settings.h"
 #include "platform/MessageSink.h"
+#include "targets/ResultPrinting.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FontMapping.h"
 #include "ui/GridWidget.h"
 
@@ -62,15 +65,14 @@ void CDialogArchive1::BuildForm() {
     auto* fields = new QGridLayout(search);
     const char* const captions[] = {"Фамилия: ", "Группа: ", "Дата стрельбы: ", "Оценка: ", "Комментарий: "};
     for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(captions[i]), search);
         fields_[size_t(i)] = new QLineEdit(search);
-        label->setBuddy(fields_[size_t(i)]);
-        fields_[size_t(i)]->setAccessibleName(label->text());
+        QLabel* label = CaptionLabel(QString::fromUtf8(captions[i]), fields_[size_t(i)], search);
         connect(fields_[size_t(i)], &QLineEdit::returnPressed, this, &CDialogArchive1::Search);
         fields->addWidget(label, i / 3, (i % 3) * 2);
         fields->addWidget(fields_[size_t(i)], i / 3, (i % 3) * 2 + 1);
     }
     searchButton_ = new QPushButton(QStringLiteral("Поиск"), search);
+    NameAfterText({searchButton_});
     connect(searchButton_, &QPushButton::clicked, this, &CDialogArchive1::Search);
     fields->addWidget(searchButton_, 1, 5);
     fields->setColumnStretch(1, 3);
@@ -107,10 +109,12 @@ void CDialogArchive1::BuildForm() {
         {"Распечатать таблицу", &CDialogArchive1::PrintTable},
         {"Сохранить в файл Office Excel", &CDialogArchive1::ExportToWorkbook},
         {"Показать мишень", &CDialogArchive1::ShowTarget},
+        {"Распечатать мишень", &CDialogArchive1::PrintTarget},
         {"Выход", nullptr},
     };
     for (const auto& [caption, action] : commands) {
         auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        NameAfterText({button});
         button->setAutoDefault(false);
         if (action) connect(button, &QPushButton::clicked, this, action);
         else connect(button, &QPushButton::clicked, this, &QDialog::close);
@@ -186,32 +190,39 @@ void CDialogArchive1::ShowBusy() {
     printButton_->setEnabled(!printing);
 }
 
-int64_t CDialogArchive1::CurrentCode() const {
-    return CodeOfCell(grid_->Model().Cell(grid_->CurrentRow(), 0));
-}
-
-void CDialogArchive1::ShowTarget() {
+std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
     const int row = grid_->CurrentRow();
     if (row < 0) {
         Tell("Выберите строку таблицы.", MsgIcon::Warning);
-        return;
+        return std::nullopt;
     }
     std::optional<ArchivedResult> found;
     try {
         CSQLiteDatabase db(ArchivePath());
-        found = LoadArchivedResult(db, CurrentCode());
+        found = LoadArchivedResult(db, CodeOfCell(grid_->Model().Cell(row, 0)));
     } catch (const CSQLiteDatabase::Err& e) {
         Tell(e.what(), MsgIcon::Error);
-        return;
+        return std::nullopt;
     }
-    if (!found) {
-        Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
-        return;
-    }
+    if (!found) Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
+    return found;
+}
+
+void CDialogArchive1::ShowTarget() {
+    const std::optional<ArchivedResult> found = CurrentResult();
+    if (!found) return;
     if (!resultView_) resultView_ = new CArchiveResultView(this);
     // A square at most three quarters of the browser's width and no higher than the browser.
     const int side = std::min(width() * 3 / 4, height()) - 2 * 8;
     resultView_->Show(*found, side);
+}
+
+void CDialogArchive1::PrintTarget() {
+    std::optional<ArchivedResult> found = CurrentResult();
+    if (!found) return;
+    // The stored texts as they are: no record-and-print dialog in between.
+    PrintResult(found->exercise, &found->result, g_settings.FlagDefaultPrinter != 0, choosePrinter_, {},
+                found->storedShots);
 }
 
 void CDialogArchive1::PrintTable() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "archive/ArchiveFilter.h"
+#include "archive/ArchivedResult.h"
 #include "ui/BackgroundJob.h"
 
 class QLabel;
@@ -35,6 +36,7 @@ public:
     // The buttons.
     void Search();             // "Поиск"
     void ShowTarget();         // "Показать мишень"
+    void PrintTarget();        // "Распечатать мишень"
     void PrintTable();         // "Распечатать таблицу"
     void ExportToWorkbook();   // "Сохранить в файл Office Excel"
 
@@ -56,8 +58,9 @@ private:
     void Fill(ArchiveFilter filter);
     void StartFill(ArchiveFilter filter);
     void ShowBusy();
-    // The Code in the first column of the current row, as the row's text reads.
-    int64_t CurrentCode() const;
+    // The result of the current row, decoded; nothing (and the reason told) when there is no
+    // current row, no such row in the archive, or no archive.
+    std::optional<ArchivedResult> CurrentResult();
 
     ChoosePrinter choosePrinter_;
     std::array<QLineEdit*, 5> fields_{};  // name, group, date, grade, comment

@@ -1,9 +1,13 @@
 #include "archive/ArchiveResultView.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "targets/ExerciseStatisticWindow.h"
+#include "targets/ShotReviewPanel.h"
 #include "targets/TargetWnd.h"
 
 namespace qorw {
@@ -24,6 +28,15 @@ CArchiveResultView::CArchiveResultView(QWidget* owner) : QWidget(owner, Qt::Wind
     statistics_->setWindowTitle(QStringLiteral("Результаты стрельбы"));
     statistics_->setAccessibleName(QStringLiteral("Результаты стрельбы"));
     statistics_->SetDisplayMode(StatisticMode::Review);
+
+    // The review steps through the shots below the figures, on a plain panel of its own.
+    reviewFrame_ = new QFrame(this);
+    reviewFrame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    reviewFrame_->setAutoFillBackground(true);
+    reviewFrame_->setPalette(QApplication::palette());
+    review_ = new CShotReviewPanel(reviewFrame_);
+    auto* layout = new QVBoxLayout(reviewFrame_);
+    layout->addWidget(review_);
 }
 
 CArchiveResultView::~CArchiveResultView() = default;
@@ -41,13 +54,15 @@ void CArchiveResultView::Show(const ArchivedResult& shown, int maxTargetSide) {
     target_->RedrawAll(false);
 
     statistics_->SetLinkStatus(0, 0, 0, shown_.exercise);
-    statistics_->ShowFigures(shown_.result, 0);
+    // One shooter per stored result; the review starts at its first shot.
+    review_->Start(0, target_, statistics_, shown_.result, nullptr);
 
     setWindowTitle(QStringLiteral("Мишень из архива: %1   %2")
                        .arg(QString::fromStdString(shown_.result.shooterName),
                             QString::fromStdString(shown_.result.startText)));
     target_->show();
     statistics_->show();
+    reviewFrame_->show();
     show();
     raise();
     activateWindow();
@@ -67,7 +82,9 @@ void CArchiveResultView::LayOut(int maxTargetSide) {
     const int statWidth = statWidthFor(side);
     const int statHeight = int(statWidth / statistics_->Aspect()) + CExerciseStatisticWindow::kCaptionHeight;
     statistics_->setGeometry(target_->geometry().right() + 1 + kMargin, kMargin, statWidth, statHeight);
-    const QRect all = target_->geometry().united(statistics_->geometry());
+    reviewFrame_->setGeometry(statistics_->x(), statistics_->geometry().bottom() + 1 + kMargin, statWidth,
+                              reviewFrame_->sizeHint().height());
+    const QRect all = target_->geometry().united(statistics_->geometry()).united(reviewFrame_->geometry());
     resize(all.right() + 1 + kMargin, all.bottom() + 1 + kMargin);
 
     QRect placed(QPoint(0, 0), size());

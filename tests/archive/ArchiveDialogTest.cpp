@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "support/Recorders.h"
 #include "support/TempHome.h"
 #include "targets/ExerciseStatisticWindow.h"
+#include "targets/ShotReviewPanel.h"
 #include "targets/TargetType.h"
 #include "targets/TargetWnd.h"
 #include "ui/GridWidget.h"
@@ -155,7 +157,7 @@ TEST_F(BrowserFixture, OpensOnTheNewest2001RowsUnderTheArchiveHeaders) {
         EXPECT_TRUE(labelled) << caption;
     }
     for (const char* caption : {"Поиск", "Распечатать таблицу", "Сохранить в файл Office Excel", "Показать мишень",
-                                "Выход"}) {
+                                "Распечатать мишень", "Выход"}) {
         QPushButton* b = Control<QPushButton>(QString::fromUtf8(caption));
         ASSERT_TRUE(b);
         EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << caption << " is reached by Tab";
@@ -265,6 +267,20 @@ TEST_F(BrowserFixture, ShowTargetDrawsEveryStoredShotAndJudgesTheMissesAgain) {
     EXPECT_EQ(shown.shooterName, "Сидоров С.С.");
     EXPECT_EQ(shown.shots, 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(shown.shotList[i].missCode, codes[i]) << "shot " << i + 1;
+
+    // The review panel beside the figures steps through the stored shots.
+    CShotReviewPanel* review = view->Review();
+    ASSERT_TRUE(review && review->isVisible());
+    EXPECT_EQ(review->text->text(), "Красным цветом выделен выстрел N 1");
+    EXPECT_FALSE(review->shooter1->isVisible()) << "one shooter per stored result";
+    ASSERT_TRUE(review->next->isEnabled());
+    EXPECT_FALSE(review->previous->isEnabled());
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(review->next, Qt::LeftButton);
+    EXPECT_EQ(review->text->text(), "Красным цветом выделен выстрел N 5");
+    EXPECT_FALSE(review->next->isEnabled());
+    QTest::mouseClick(review->previous, Qt::LeftButton);
+    EXPECT_EQ(review->ShotIndex(), 3);
+    EXPECT_EQ(statistics->DisplayMode(), StatisticMode::Review);
     QTest::qWait(50);
     view->grab().save(QString::fromStdString(test::TestOutputDir() + "/archive-show-target.png"));
 
@@ -279,6 +295,36 @@ TEST_F(BrowserFixture, ShowTargetDrawsEveryStoredShotAndJudgesTheMissesAgain) {
     EXPECT_FALSE(view->isVisible()) << "the result goes with the browser";
 }
 
+TEST_F(BrowserFixture, PrintTargetPrintsTheStoredRowAsItIsKept) {
+    ShooterResult r = test::MakeResult(30, "Долгов Д.Д.", "3 взвод", "ветер", 4);
+    for (int i = 0; i < 30; ++i) r.shotList[i] = {i % 2 ? 150.0 : 0.0, 0, i % 2 ? -1.0 : 10.0, 0};
+    {
+        CSQLiteDatabase db(ArchivePath());
+        ASSERT_EQ(db.Insert(r, test::MakeExercise()), 0);
+    }
+    StoreMany(1);
+    Open();
+    Grid().SelectRow(1);
+    Click("Распечатать мишень");
+    EXPECT_EQ(printDialogs, 1) << "cancelled: nothing printed";
+
+    pdf = home.File("target.pdf");
+    Click("Распечатать мишень");
+    const std::vector<test::PdfPage> pages = test::ReadPdfPages(*pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const test::PdfPage& page = pages[0];
+    for (const char* word : {"Долгов", "3", "взвод", "ветер", "05.09.24"}) EXPECT_NE(page.Find(word), nullptr) << word;
+    EXPECT_EQ(page.Line(page.Find("Выстрелов:")->yMin).back().text, "30");
+    EXPECT_EQ(page.Line(page.Find("Оценка:")->yMin).back().text, "4");
+    // The row keeps the first 20 of 30 shots: ten circles stay empty rather than show a "0".
+    const std::vector<std::string> row = page.WordsBetween("Выстрелы:", "Комментарий:");
+    ASSERT_EQ(row.size(), 20u);
+    EXPECT_EQ(row.front(), "10");
+    EXPECT_EQ(row.back(), "пр");
+    EXPECT_TRUE(messages.Messages().empty());
+    test::PdfPageToPng(*pdf, test::TestOutputDir() + "/archive-print-target");
+}
+
 TEST_F(BrowserFixture, ShowTargetOfARowNoLongerInTheArchiveSaysSo) {
     StoreMany(1);
     Open();
@@ -287,6 +333,10 @@ TEST_F(BrowserFixture, ShowTargetOfARowNoLongerInTheArchiveSaysSo) {
     EXPECT_FALSE(dialog->ResultView());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "В архиве нет записи N abc.");
+    Click("Распечатать мишень");
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].text, "В архиве нет записи N abc.");
+    EXPECT_EQ(printDialogs, 0) << "no page for a row that is not there";
 }
 
 TEST_F(BrowserFixture, ExportWritesTheWholeArchiveWhateverTheSearchShows) {
@@ -344,6 +394,10 @@ TEST_F(BrowserFixture, AnArchiveThatCannotBeOpenedGivesSQLitesWordsAndAnEmptyBro
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_EQ(messages.Messages()[1].text, "file is not a database");
     EXPECT_FALSE(std::filesystem::exists(home.File("Qor.xls")));
+
+    Click("Показать мишень");  // an empty table has no row to show
+    ASSERT_EQ(messages.Messages().size(), 3u);
+    EXPECT_EQ(messages.Messages()[2].text, "Выберите строку таблицы.");
 }
 
 TEST_F(BrowserFixture, TablePrintsWithPageFootersOnEveryPage) {
