@@ -13,7 +13,7 @@
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveList.h"
 #include "archive/CSQLiteDatabase.h"
-#include "support/BenchArchive.h"
+#include "SampleArchive.h"
 
 using namespace qorw;
 
@@ -33,7 +33,7 @@ std::string Archive(int n) {
     static std::map<int, std::string> made;
     if (made.count(n)) return made[n];
     const std::string path = Folder() + "Qorw-" + std::to_string(n) + ".db";
-    bench::FillBenchArchive(path, n);
+    bench::BuildSampleArchive(path, n);
     return made[n] = path;
 }
 

@@ -18,7 +18,7 @@
 #include "archive/ArchiveDialog.h"
 #include "archive/ArchiveList.h"
 #include "config/ProgramFolder.h"
-#include "support/BenchArchive.h"
+#include "SampleArchive.h"
 #include "support/BenchHome.h"
 #include "ui/GridWidget.h"
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     g_home = &home;
     std::filesystem::create_directories(Full());
     std::filesystem::create_directories(Empty());
-    bench::FillBenchArchive(Full() + "Qorw.db", kArchiveRows);
+    if (!bench::BuildSampleArchive(Full() + "Qorw.db", kArchiveRows)) return 1;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,6 @@
 #pragma once
-// An archive file of the size instructors reach after years of use: n rows of 10 shots each,
-// names, groups, dates and comments varied as a real range's would be.
+// An archive file as years of use leave it: n rows of 10 shots each, names, groups, dates and
+// comments that vary.
 #include <cstdio>
 #include <string>
 
@@ -8,13 +8,13 @@
 
 namespace qorw::bench {
 
-inline void FillBenchArchive(const std::string& path, int n) {
+inline bool BuildSampleArchive(const std::string& path, int n) {
     CSQLiteDatabase db(path);
     ExerciseDescription e;
     e.TargetTypes[0] = 3;
     e.NumShoots = 10;
     e.Time = 120;
-    db.BeginBatch();
+    if (db.BeginBatch() != 0) return false;
     for (int i = 0; i < n; ++i) {
         ShooterResult r;
         r.shots = 10;
@@ -30,9 +30,9 @@ inline void FillBenchArchive(const std::string& path, int n) {
                       8 + i % 10, i % 60, (i * 7) % 60);
         r.startText = when;
         r.grade = 2 + i % 4;
-        db.Insert(r, e);
+        if (db.Insert(r, e) != 0) return false;
     }
-    db.EndBatch();
+    return db.EndBatch() == 0;
 }
 
 }  // namespace qorw::bench
