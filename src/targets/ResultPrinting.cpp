@@ -55,12 +55,13 @@ int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const 
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* owner) {
     // Without a printer the PDF file is the only way: offer a file name that does not overwrite
-    // the last page printed.
+    // the last page printed, named after the document when the caller named it (a table).
     if (QPrinterInfo::availablePrinters().isEmpty() && printer.outputFileName().isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        const QString what = printer.docName().isEmpty() ? QStringLiteral("Мишень") : printer.docName();
         printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                      .filePath(QStringLiteral("Мишень_%1.pdf").arg(name)));
+                                      .filePath(QStringLiteral("%1_%2.pdf").arg(what, name)));
     }
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
