@@ -3,6 +3,7 @@
 // menus of the two states (no exercise loaded: menu 4000; exercise loaded: menu 132) with the
 // Space/Escape accelerators, and the exercise commands.
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@ class QMenuBar;
 
 namespace qorw {
 
+class CDialogPreShoot;
 class CExercise;
 class FrameDialogs;
 
@@ -67,6 +69,9 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // Command 4004: the zeroing dialog, one at a time; the menus stay greyed while it is open.
+    void OpenZeroing();
+    CDialogPreShoot* Zeroing() const;
 
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
@@ -104,6 +109,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    QPointer<CDialogPreShoot> zeroing_;
 };
 
 }  // namespace qorw

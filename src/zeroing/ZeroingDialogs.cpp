@@ -1,0 +1,24 @@
+#include "zeroing/ZeroingDialogs.h"
+
+#include <QFileDialog>
+
+#include "zeroing/DialogEditCoeffs.h"
+
+namespace qorw {
+
+std::optional<std::string> ZeroingDialogs::SaveZeroingFile(QWidget* owner, const std::string& initialName,
+                                                           const std::string& folder) {
+    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), QStringLiteral("Файлы пристрелки (*.pr)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pr"));
+    dialog.selectFile(QString::fromStdString(initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+bool ZeroingDialogs::EditCoefficients(QWidget* owner, const std::string& fileName, int target) {
+    CDialogEditCoeffs dialog(fileName, target, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace qorw
