@@ -61,7 +61,9 @@ void ScanWindow(const std::string& line, ExerciseDescription& d) {
 
 void ScanCalibrationFile(const std::string& line, ExerciseDescription& d) {
     if (!ScanText(line, d.CalibrationFile)) return;
-    LoadZeroingFileAllTargets(ProgramPath(d.CalibrationFile + ".pr"));
+    // A name with a folder in it would reach outside the program folder: nothing is loaded.
+    const std::string path = ZeroingFilePath(d.CalibrationFile);
+    if (!path.empty()) LoadZeroingFileAllTargets(path);
 }
 
 std::vector<KeyRule> Rules(ExerciseDescription& d) {
