@@ -140,11 +140,15 @@ std::string CoefficientText(const ZeroingCoeffs& c) {
            "верхний край: " + Format(value, c.scaleTop) + ";  " + "нижний край:  " + Format(value, c.scaleBottom);
 }
 
-std::string SeriesText(ZeroDirection direction) {
+std::string DirectionText(ZeroDirection direction) {
     static const char* const kWhere[] = {"в центр мишени", "в левый край мишени", "в правый край мишени",
                                          "в верхний край мишени", "в нижний край мишени"};
     const int i = int(direction) - 1;
-    return std::string("Произведите выстрелы ") + kWhere[i >= 0 && i < 5 ? i : 0] + ".\n" + "\n" +
+    return kWhere[i >= 0 && i < 5 ? i : 0];
+}
+
+std::string SeriesText(ZeroDirection direction) {
+    return "Произведите выстрелы " + DirectionText(direction) + ".\n" + "\n" +
            "Для завершения пристрелки выбранного направления нажмите клавишу 'пробел'. Для отмены нажмите "
            "клавишу 'ESC'.";
 }

@@ -94,6 +94,8 @@ private:
 // The texts the zeroing dialog shows and the terminal tool prints (UTF-8).
 std::string SummaryText(int target, unsigned doneBits);
 std::string CoefficientText(const ZeroingCoeffs& c);
+// "в центр мишени", "в левый край мишени", ...
+std::string DirectionText(ZeroDirection direction);
 std::string SeriesText(ZeroDirection direction);
 std::string ResetText(int target);
 // "Файл пристрелки: "Qorw.pr"", or "Файл пристрелки: нет".
