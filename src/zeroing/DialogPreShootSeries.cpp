@@ -135,7 +135,8 @@ void CDialogPreShoot::OpenSeriesWindows(int type, ZeroDirection direction) {
     const int caption = WorkspaceWindow::kCaptionHeight;
     const QPoint besideDialog = workspace_->mapFromGlobal(frameGeometry().topRight());
     const int left = std::clamp(besideDialog.x() + 1, 0, std::max(0, workspace_->width() - 300));
-    const int side = std::clamp(workspace_->height() - caption, 200, 600);
+    const int room = std::min(workspace_->height() - caption, workspace_->width() - left - statisticWnd_->width());
+    const int side = std::clamp(room, 200, 600);
     targetWnd_->setGeometry(left, 0, side, side + caption);
     statisticWnd_->move(left + targetWnd_->width(), 0);
     for (QWidget* w : std::initializer_list<QWidget*>{targetWnd_, statisticWnd_}) {
