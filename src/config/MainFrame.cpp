@@ -33,12 +33,18 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
     workspace_->setPalette(palette);
     setCentralWidget(workspace_);
+    // Assistive technology reads a pane by what it is for; what it shows is its description.
+    static const char* const kPaneNames[kPanes] = {"Состояние", "Файл упражнения",  "Выстрелы",
+                                                   "Резерв",    "Связь с мишенями", "Точки траекторий"};
+    menuBar()->setAccessibleName(QStringLiteral("Главное меню"));
     for (int i = 0; i < kPanes; ++i) {
         panes_[i] = new QLabel(this);
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
+    statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
     statusBar()->setSizeGripEnabled(false);
     BuildMenu4000();
     LayOutPanes();
@@ -89,6 +95,7 @@ void CMainFrame::BuildMenu4000() {
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     connect(AddPending(bar, QStringLiteral("."), kTestCycle), &QAction::triggered, this, &CMainFrame::RunTestCycle);
+    NameMenus();
     exerciseMenu_ = false;
 }
 
@@ -124,7 +131,14 @@ void CMainFrame::BuildMenu132() {
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,
             &CMainFrame::CloseExercise);
+    NameMenus();
     exerciseMenu_ = true;
+}
+
+void CMainFrame::NameMenus() {
+    // A popup menu has no name of its own; a screen reader announces it by its title.
+    for (QAction* action : menuBar()->actions())
+        if (QMenu* menu = action->menu()) menu->setAccessibleName(menu->title());
 }
 
 QAction* CMainFrame::CommandAction(int id) const {
@@ -172,7 +186,9 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
-    if (pane >= 0 && pane < kPanes) panes_[pane]->setText(text);
+    if (pane < 0 || pane >= kPanes) return;
+    panes_[pane]->setText(text);
+    panes_[pane]->setAccessibleDescription(text);
 }
 
 QString CMainFrame::PaneText(int pane) const {

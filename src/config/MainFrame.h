@@ -94,6 +94,7 @@ private:
     void BuildMenu4000();
     void BuildMenu132();
     void AddMoreMenu(QMenuBar* bar);
+    void NameMenus();
     QAction* AddCommand(QWidget* menu, const QString& text, int id);
     QAction* AddPending(QWidget* menu, const QString& text, int id);
     void LayOutPanes();

@@ -33,6 +33,8 @@ public:
     double zoom() const { return zoom_; }
     bool dirty() const { return dirty_; }
     double shotRadius() const { return shotRadius_; }
+    // The ring numbers' font as last rebuilt by a drawing.
+    const QFont& labelFont() const { return labelFont_; }
 
     double PixelsPerUnit() const { return zoom_ * scale_; }
     // Pixel of a point in target units (-100..+100 on the sheet), truncated as drawn.
