@@ -21,6 +21,7 @@ namespace {
 constexpr int kKeyPolls = 10000;
 constexpr uint32_t kAfterF12Ms = 200;
 constexpr int kBacklog = 10;  // queued samples from which the windows redraw three times less often
+constexpr uint32_t kGaugeMs = 40;  // the level gauge follows the signal 25 times a second
 
 }  // namespace
 
@@ -60,6 +61,7 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
     bool accepted = false;
     uint32_t pass = 0;
     int level = 0;
+    uint32_t gaugeDrawn = SteadyTicks();
     for (;;) {
         ZeroingSeries::Sample sample;
         if (series.Next(keys::IsDown(Key::F12), sample)) {
@@ -78,11 +80,14 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
                 ShowFigures(level);
             }
         }
+        // The target window asks for its own repaints as it draws; the statistics picture is
+        // drawn again only when what it shows has changed, and the level gauge, which moves with
+        // every sample, at most every kGaugeMs.
         const uint32_t interval = g_settings.RedrawInterval * (QueuedSamples(t) >= kBacklog ? 3 : 1);
         if (pass > interval) pass = 0;
-        if (pass == 0) {
+        if (pass == 0 && level != figures_.level[0] && SteadyTicks() - gaugeDrawn >= kGaugeMs) {
             ShowFigures(level);
-            if (targetWnd_) targetWnd_->Invalidate();
+            gaugeDrawn = SteadyTicks();
         }
         if (keys::IsDown(Key::F12)) {
             // One press of F12 is one shot.
