@@ -6,6 +6,8 @@
 
 #include "zeroing/ZeroingDialogs.h"
 
+class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace qorw {
@@ -20,6 +22,10 @@ public:
                                                         const std::string& folder) = 0;
     // The settings dialog over the global settings; true on "Сохранить".
     virtual bool EditSettings(QWidget* owner) = 0;
+    // A command's own modal dialog (review, record and print, groups): its result code.
+    virtual int RunModal(QDialog& dialog);
+    // Qt's print dialog for a result's page; false on cancel.
+    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer);
 };
 
 // The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.

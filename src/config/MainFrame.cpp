@@ -72,7 +72,8 @@ QAction* CMainFrame::AddPending(QWidget* menu, const QString& text, int id) {
 void CMainFrame::AddMoreMenu(QMenuBar* bar) {
     QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
     AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
-    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
+    connect(AddCommand(more, QStringLiteral("Группы стрелков..."), kGroups), &QAction::triggered, this,
+            &CMainFrame::OpenGroups);
     more->addSeparator();
     connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
             &CMainFrame::OpenSettings);
@@ -124,9 +125,12 @@ void CMainFrame::BuildMenu132() {
     AddCommand(bar, QStringLiteral("|"), 0);
     bar->addSeparator();
     QMenu* results = bar->addMenu(QStringLiteral("Результаты стрельбы"));
-    AddPending(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots);
-    AddPending(results, QStringLiteral("Печать мишени"), kPrintTarget);
-    AddPending(results, QStringLiteral("Сохранить в архив"), kSaveToArchive);
+    connect(AddCommand(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots), &QAction::triggered, this,
+            &CMainFrame::ReviewShots);
+    connect(AddCommand(results, QStringLiteral("Печать мишени"), kPrintTarget), &QAction::triggered, this,
+            &CMainFrame::PrintTarget);
+    connect(AddCommand(results, QStringLiteral("Сохранить в архив"), kSaveToArchive), &QAction::triggered, this,
+            &CMainFrame::SaveToArchive);
     connect(AddCommand(bar, QStringLiteral("Пристрелка"), kZeroing), &QAction::triggered, this, &CMainFrame::OpenZeroing);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,

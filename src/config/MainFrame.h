@@ -69,6 +69,11 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // After a series, for the selected shooter's target (MainFrameResults.cpp).
+    void ReviewShots();
+    void PrintTarget();
+    void SaveToArchive();
+    void OpenGroups();
     // Command 4004: the zeroing dialog, one at a time; the menus stay greyed while it is open.
     void OpenZeroing();
     CDialogPreShoot* Zeroing() const;
@@ -110,6 +115,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
     QPointer<CDialogPreShoot> zeroing_;
 };
 

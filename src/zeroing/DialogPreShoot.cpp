@@ -18,6 +18,7 @@
 #include "targets/TargetType.h"
 #include "ui/FontMapping.h"
 #include "zeroing/DialogControls.h"
+#include "zeroing/DialogEditCoeffs.h"
 #include "zeroing/ZeroingDialogs.h"
 
 namespace qorw {
@@ -212,7 +213,8 @@ void CDialogPreShoot::EnableSaving() {
 }
 
 void CDialogPreShoot::EditCoefficients() {
-    const bool ok = dialogs_->EditCoefficients(this, session_.FileName(), target_);
+    CDialogEditCoeffs editor(session_.FileName(), target_, this);
+    const bool ok = dialogs_->RunModal(editor) == QDialog::Accepted;
     // OK put its records into the live table; a file chosen in it was loaded even on cancel.
     session_.RefreshWorking();
     if (ok) {

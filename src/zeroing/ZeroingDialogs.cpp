@@ -1,8 +1,7 @@
 #include "zeroing/ZeroingDialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
-
-#include "zeroing/DialogEditCoeffs.h"
 
 namespace qorw {
 
@@ -16,9 +15,6 @@ std::optional<std::string> ZeroingDialogs::SaveZeroingFile(QWidget* owner, const
     return dialog.selectedFiles().first().toStdString();
 }
 
-bool ZeroingDialogs::EditCoefficients(QWidget* owner, const std::string& fileName, int target) {
-    CDialogEditCoeffs dialog(fileName, target, owner);
-    return dialog.exec() == QDialog::Accepted;
-}
+int ZeroingDialogs::RunModal(QDialog& dialog) { return dialog.exec(); }
 
 }  // namespace qorw

@@ -1,10 +1,11 @@
 #pragma once
-// The dialogs the zeroing dialog opens on its own, behind one small interface so that tests
-// answer them without blocking. The defaults are the Qt save dialog and the coefficient editor;
-// the main frame's dialogs (FrameDialogs) are these too.
+// The dialogs the zeroing dialog opens on its own, behind one small interface so that tests answer
+// them without blocking: the Qt save dialog, and modal dialogs run through RunModal (the
+// coefficient editor). The main frame's dialogs (FrameDialogs) are these too.
 #include <optional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 namespace qorw {
@@ -16,8 +17,8 @@ public:
     // "pr"), or nothing on cancel.
     virtual std::optional<std::string> SaveZeroingFile(QWidget* owner, const std::string& initialName,
                                                        const std::string& folder);
-    // The coefficient editor, modal; true on its OK.
-    virtual bool EditCoefficients(QWidget* owner, const std::string& fileName, int target);
+    // A modal dialog: its result code.
+    virtual int RunModal(QDialog& dialog);
 };
 
 }  // namespace qorw

@@ -221,7 +221,7 @@ TEST_F(FrameFixture, EscapeAndTheStopItemEachGiveOneStopRequest) {
     frame.SetRunning(false);
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStartShooting)->isEnabled());
     EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
-    EXPECT_FALSE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());  // dialog still to come
+    EXPECT_TRUE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());
 }
 
 TEST_F(FrameFixture, SpaceStartsTheLoadedExercise) {

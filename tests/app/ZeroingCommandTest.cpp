@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "config/FrameDialogs.h"
+#include "AnsweringDialogs.h"
 #include "config/MainFrame.h"
 #include "config/Settings.h"
 #include "link/LinkSetup.h"
@@ -26,15 +26,6 @@
 using namespace qorw;
 
 namespace {
-
-struct OpenOnlyDialogs : FrameDialogs {
-    std::optional<std::string> OpenExerciseFile(QWidget*, const std::string&) override { return openAnswer; }
-    std::optional<std::string> SaveExerciseFile(QWidget*, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    bool EditSettings(QWidget*) override { return false; }
-    std::optional<std::string> openAnswer;
-};
 
 struct ZeroingCommand : ::testing::Test {
     ZeroingCommand() {
@@ -73,7 +64,7 @@ struct ZeroingCommand : ::testing::Test {
 
     test::TempHome home;
     test::RecordingMessageSink messages;
-    OpenOnlyDialogs dialogs;
+    test::AnsweringDialogs dialogs;
     CMainFrame frame{&dialogs};
 };
 
@@ -106,13 +97,13 @@ TEST_F(ZeroingCommand, OneDialogAtTheTopLeftWithTheMenusGreyedUntilItCloses) {
 }
 
 TEST_F(ZeroingCommand, TheLoadedExerciseNamesTheFileUnlessItPointsElsewhere) {
-    dialogs.openAnswer = home.File("Exercises/Тир.exc");
+    dialogs.exercise = home.File("Exercises/Тир.exc");
     frame.LoadExercise();
     ASSERT_TRUE(frame.ExerciseMenuShown());
     EXPECT_EQ(OpenAndReadFileLine(), "Файл пристрелки: \"Тир 2.pr\"");
     CloseWithoutSaving();
 
-    dialogs.openAnswer = home.File("Exercises/Чужой.exc");
+    dialogs.exercise = home.File("Exercises/Чужой.exc");
     frame.LoadExercise();
     EXPECT_EQ(OpenAndReadFileLine(), "Файл пристрелки: нет");
     CloseWithoutSaving();
@@ -128,7 +119,7 @@ TEST(ZeroingCommandOnTheRange, ACentreSeriesFromTheMenu) {
     g_settings.RoundGun = 0;
     keys::Clear();
     test::RecordingSoundPlayer sounds;
-    OpenOnlyDialogs dialogs;
+    test::AnsweringDialogs dialogs;
     CMainFrame frame(&dialogs);
     frame.resize(1200, 800);
     frame.show();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,7 +39,8 @@ using test::Accessible;
 
 const ZeroingCoeffs kDefault{};
 
-// Answers the save dialog and stands in for the coefficient editor.
+// Answers the save dialog, and hands the coefficient editor to `modal`, which fills it in and
+// closes it.
 struct ScriptedDialogs : ZeroingDialogs {
     std::optional<std::string> SaveZeroingFile(QWidget*, const std::string& initialName,
                                                const std::string& folder) override {
@@ -45,17 +48,10 @@ struct ScriptedDialogs : ZeroingDialogs {
         saveFolder = folder;
         return saveAnswer;
     }
-    bool EditCoefficients(QWidget*, const std::string& fileName, int target) override {
-        editedFile = fileName;
-        editedTarget = target;
-        if (onEdit) onEdit();
-        return editAnswer;
-    }
+    int RunModal(QDialog& dialog) override { return modal ? modal(dialog) : QDialog::Rejected; }
     std::optional<std::string> saveAnswer;
-    std::string saveInitial, saveFolder, editedFile;
-    int editedTarget = -1;
-    std::function<void()> onEdit;
-    bool editAnswer = true;
+    std::string saveInitial, saveFolder;
+    std::function<int(QDialog&)> modal;
 };
 
 // Steps run by a timer on the GUI thread while the dialog's series pumps events: each waits for
@@ -355,11 +351,17 @@ TEST(DialogPreShoot, SavingAppendsModifiedRecordsAndTheEditorsOkMarksEveryTarget
 
     // The editor's OK changes the live table: every target counts as modified, and a later
     // series keeps what the editor set.
-    range.dialogs.onEdit = [] { g_zeroingTable[2][0].scaleLeft = 2.5; };
+    home.Write("Тир.pr", "");
+    range.dialogs.modal = [](QDialog& editor) {
+        EXPECT_EQ(Accessible<QComboBox>(editor, "Файл:  ")->currentText(), "Тир") << "the current file";
+        EXPECT_TRUE(Accessible<QRadioButton>(editor, "Мишень 3")->isChecked()) << "the selected target";
+        Accessible<QLineEdit>(editor, "Масштаб слева: ")->setText("2.5");
+        Accessible<QPushButton>(editor, "Сохранить и выйти")->click();
+        return editor.result();
+    };
     Accessible<QRadioButton>(*d, "Мишень 3")->click();
     Accessible<QPushButton>(*d, "Редактировать коэфф.")->click();
-    EXPECT_EQ(range.dialogs.editedFile, "Тир.pr");
-    EXPECT_EQ(range.dialogs.editedTarget, 2);
+    EXPECT_EQ(home.Read("Тир.pr"), "") << "no file chosen or typed in the editor: nothing written";
     for (int t = 1; t <= 5; ++t) EXPECT_EQ(Caption(*d, t), QStringLiteral("Мишень %1 (изм.)").arg(t));
     range.Series(*d, "Центр мишени", {{Reading{40, 40, 4000}}});
     EXPECT_EQ(g_zeroingTable[2][0].scaleLeft, 2.5);
