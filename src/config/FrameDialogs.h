@@ -4,13 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "zeroing/ZeroingDialogs.h"
+
 class QDialog;
 class QPrinter;
 class QWidget;
 
 namespace qorw {
 
-class FrameDialogs {
+// The zeroing dialog's own (save dialog, coefficient editor) come with ZeroingDialogs.
+class FrameDialogs : public ZeroingDialogs {
 public:
     virtual ~FrameDialogs() = default;
     // Full path of the chosen exercise file, or nothing on cancel.

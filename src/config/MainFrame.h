@@ -17,6 +17,7 @@ class QMenuBar;
 
 namespace qorw {
 
+class CDialogPreShoot;
 class CDialogArchive1;
 class CExercise;
 class FrameDialogs;
@@ -74,6 +75,9 @@ public:
     void PrintTarget();
     void SaveToArchive();
     void OpenGroups();
+    // Command 4004: the zeroing dialog, one at a time; the menus stay greyed while it is open.
+    void OpenZeroing();
+    CDialogPreShoot* Zeroing() const;
     // "Архив": the archive browser, modeless; a second call brings the open one to the front.
     void OpenArchive();
     CDialogArchive1* ArchiveBrowser() const;
@@ -116,6 +120,7 @@ private:
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
     bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
+    QPointer<CDialogPreShoot> zeroing_;
     QPointer<CDialogArchive1> archive_;
 };
 
