@@ -248,6 +248,7 @@ void CTargetWnd::DrawFace(QPainter& p) {
     } else {
         face_.Draw(p, type_);  // a picture from the folder is read again on every drawing
     }
+    if (calibrationPlace_) DrawCalibrationCircle(p);
     TouchAll();
     RenderCaption();
     // A fresh face carries no aim marks and no arrows.
