@@ -203,9 +203,28 @@ private:
     bool ok_ = false;
 };
 
+// What threads that do nothing but pause 1 ms a pass cost on this machine, of a core: the
+// console has as many (the GUI thread, the reader, one shooter thread per target), and on a
+// virtual machine their wake-ups alone come near the yardstick.
+double PauseFloor(int threads) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> pausing;
+    const double before = ProcessCpuMs();
+    const double start = SteadyMs(Clock::now());
+    for (int i = 0; i < threads; ++i)
+        pausing.emplace_back([&stop] {
+            while (!stop) SleepMs(1);
+        });
+    SleepMs(3000);
+    stop = true;
+    for (std::thread& t : pausing) t.join();
+    return (ProcessCpuMs() - before) / (SteadyMs(Clock::now()) - start);
+}
+
 struct Cost {
     int targets;
     std::vector<SeriesFigures> series;
+    double floor = 0;  // PauseFloor of the console's threads
     double Median(double SeriesFigures::*field) const {
         std::vector<double> v;
         for (const SeriesFigures& s : series) v.push_back(s.*field);
@@ -214,7 +233,7 @@ struct Cost {
 };
 
 Cost MeasureCost(const std::string& folder, int targets) {
-    Cost cost{targets, {}};
+    Cost cost{targets, {}, PauseFloor(targets + 2)};
     std::array<bool, 5> present{};
     for (int t = 0; t < targets; ++t) present[size_t(t)] = true;
     Range range(folder, targets, kCostSeriesS,
@@ -280,7 +299,9 @@ void ConsoleSeries(benchmark::State& state) {
                     c.targets, c.targets == 1 ? "" : "s", cpu, limit, cpu / limit, c.Median(&SeriesFigures::gui),
                     kCostSeriesS);
         for (const SeriesFigures& s : c.series) std::printf(" %.3f", s.cpu);
-        std::printf("\n  link in those series: %.1f samples/s, %.3f of the wire (%.0f polls/s), %.3f of the ceiling "
+        std::printf("\n  beside it: %d threads that only pause 1 ms a pass (the console has as many) take %.3f of a core here\n",
+                    c.targets + 2, c.floor);
+        std::printf("  link in those series: %.1f samples/s, %.3f of the wire (%.0f polls/s), %.3f of the ceiling "
                     "%.1f/s that %d x %.3f ms on the wire and the 1 ms pause a pass allow\n",
                     samples, samples / kWirePollsPerSecond, kWirePollsPerSecond, samples / CeilingPollsPerSecond(c.targets),
                     CeilingPollsPerSecond(c.targets), c.targets, kWireMsPerPoll);
