@@ -103,7 +103,7 @@ void CTargetWnd::StartPicture() {
     centre_ = 100 * scale_;
     RebuildTools();
     face_.SetScaleAndOffset(scale_, 0, 0);
-    facePicture_ = QImage();
+    plateShots_ = -1;
     for (Shooter& s : shooters_) {
         s.markShown = false;
         s.lastVisible = false;
@@ -116,8 +116,9 @@ void CTargetWnd::StartPicture() {
     // Face and shots in the same critical section as the bookkeeping above: no drawing of
     // another thread can come between them and end up under a shot.
     QPainter p(&image_.Image());
-    DrawFace(p);
-    for (int k = 0; k < ShootersShown(); ++k) DrawShotsOn(p, k, shooters_[k].count - 1);
+    DrawPlate(p);
+    HighlightLatest(p, 0);
+    if (twoShooters_) DrawShotsOn(p, 1, shooters_[1].count - 1);
 }
 
 void CTargetWnd::RebuildTools() {
@@ -233,22 +234,35 @@ void CTargetWnd::RequestChangedRepaint() {
 
 // ---- face and traces
 
-void CTargetWnd::DrawFace(QPainter& p) {
+void CTargetWnd::DrawFaceAndMark(QPainter& p) {
+    face_.Draw(p, type_);
+    if (calibrationPlace_) DrawCalibrationCircle(p);
+}
+
+void CTargetWnd::DrawPlate(QPainter& p) {
     if (!image_.Ready()) return;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const Shooter& first = shooters_[0];
     if (type_ >= kTargetChest && type_ <= kTargetNo8) {
-        // A shot redraws the face: copying it costs a fraction of drawing its rings and labels.
-        if (facePicture_.size() != image_.Size()) {
-            facePicture_ = QImage(image_.Size(), QImage::Format_RGB32);
-            facePicture_.fill(Qt::white);
-            QPainter face(&facePicture_);
-            face_.Draw(face, type_);
+        // A shot redraws the face and every shot so far: copying them costs a fraction of
+        // drawing the rings, the labels and up to a hundred circles.
+        if (plateShots_ < 0 || plateShots_ > first.count || platePicture_.size() != image_.Size()) {
+            platePicture_ = QImage(image_.Size(), QImage::Format_RGB32);
+            platePicture_.fill(Qt::white);
+            QPainter plate(&platePicture_);
+            DrawFaceAndMark(plate);
+            plateShots_ = 0;
         }
-        p.drawImage(0, 0, facePicture_);
+        if (plateShots_ < first.count) {
+            QPainter plate(&platePicture_);
+            for (; plateShots_ < first.count; ++plateShots_) DrawShotCircle(plate, 0, first.shots[plateShots_], false);
+        }
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(0, 0, platePicture_);
     } else {
-        face_.Draw(p, type_);  // a picture from the folder is read again on every drawing
+        DrawFaceAndMark(p);  // a picture from the folder is read again on every drawing
+        DrawShotsOn(p, 0, -1);
     }
-    if (calibrationPlace_) DrawCalibrationCircle(p);
     TouchAll();
     RenderCaption();
     // A fresh face carries no aim marks and no arrows.

@@ -95,7 +95,10 @@ private:
     void StartPicture();
     void RebuildTools();
     void RenderCaption();
-    void DrawFace(QPainter& p);
+    // The face, the calibration mark and shooter 0's shots, none highlighted; then the face's
+    // bookkeeping (no aim marks, no arrows, the caption drawn again).
+    void DrawPlate(QPainter& p);
+    void DrawFaceAndMark(QPainter& p);
     void RedrawLiveTrace(QPainter& p, int k);
     void ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y);
     // Everything the bookkeeping says is drawn by exclusive-or (aim marks, live traces, edge
@@ -109,6 +112,7 @@ private:
     void XorArrow(QPainter& p, int side, int k);
     void AddShotOn(QPainter& p, double x, double y, int k);
     void DrawShotsOn(QPainter& p, int k, int highlight);
+    void HighlightLatest(QPainter& p, int k);
     void DrawShotCircle(QPainter& p, int k, const Shot& shot, bool latest);
     void DrawPath(QPainter& p, const std::array<TracePoint, AimTrace::kCapacity>& points, int from, int to,
                   const QPen& pen);
@@ -147,9 +151,12 @@ private:
     bool captionOn_ = false;
     QImage caption_;
     QString captionText_;
-    // The face of a built-in type as drawn on a white image of this window's size: every face
-    // after the first is copied from it.
-    QImage facePicture_;
+    // The face of a built-in type, with the calibration mark and the first plateShots_ shots of
+    // shooter 0 (none highlighted), as drawn on a white image of this window's size: each shot
+    // redraws the face and every shot before it, which are copied from here instead, and only
+    // the shots since the last copy are drawn into it. -1: to be drawn anew.
+    QImage platePicture_;
+    int plateShots_ = -1;
     // Drawn on since the last repaint request: an image area, and the caption.
     QRect dirty_;
     bool captionDirty_ = false;

@@ -154,8 +154,7 @@ void CTargetWnd::AddShotAndDraw(double x, double y) {
         const int L = s.live.CopyTo(pathBuffer_);
         s.live.Clear();
         s.lastVisible = false;
-        DrawFace(p);
-        DrawShotsOn(p, 0, -1);
+        DrawPlate(p);
         if (showTrace_ && counts && L > 0) DrawPath(p, pathBuffer_, 0, L, tools_[0].shotTrace);
         const bool placed = counts && HasPosition(x, y);
         if (showJerk_ && placed) DrawJerk(p, 0, pathBuffer_, L);
@@ -183,6 +182,11 @@ void CTargetWnd::DrawShotCircle(QPainter& p, int k, const Shot& shot, bool lates
     p.setBrush(Qt::NoBrush);
     const int margin = t.shotOutline.width() + 1;
     Touch(box.adjusted(-margin, -margin, margin, margin));
+}
+
+void CTargetWnd::HighlightLatest(QPainter& p, int k) {
+    const Shooter& s = shooters_[k];
+    if (s.count > 0) DrawShotCircle(p, k, s.shots[s.count - 1], true);
 }
 
 void CTargetWnd::DrawShotsOn(QPainter& p, int k, int highlight) {
@@ -248,9 +252,12 @@ void CTargetWnd::RedrawAll(bool withTraces) {
         std::lock_guard lock(image_.Lock());
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
-        DrawFace(p);
+        DrawPlate(p);  // shooter 0's shots but the latest highlighted
         for (int k = 0; k < ShootersShown(); ++k) {
-            DrawShotsOn(p, k, shooters_[k].count - 1);
+            if (k == 0)
+                HighlightLatest(p, 0);
+            else
+                DrawShotsOn(p, k, shooters_[k].count - 1);
             if (withTraces) DrawTraces(p, k);
         }
         // The live traces the bookkeeping keeps go back over all plain drawings.
@@ -269,8 +276,9 @@ void CTargetWnd::ClearSeries() {
             for (TracePoint& t : s.shotTrace) t = {kNoPosition, kNoPosition, 0};
             s.shotTraceLength = 0;
         }
+        plateShots_ = -1;
         QPainter p(&image_.Image());
-        DrawFace(p);  // takes the marks and the arrows with it
+        DrawPlate(p);  // the face alone now; it takes the marks and the arrows with it
         for (int k = 0; k < 2; ++k) RedrawLiveTrace(p, k);
     }
     Changed();
@@ -285,6 +293,7 @@ void CTargetWnd::ResetTarget() {
             s.shots.fill({0, 0, 0});
             s.count = 0;
         }
+        plateShots_ = -1;
         StartPicture();
     }
     if (QThread::currentThread() == thread()) {
@@ -302,6 +311,7 @@ void CTargetWnd::DrawCalibrationMark(int place) {
         if (!image_.Ready() || place < 1 || place > 5) return;
         // Kept with the face, so the mark outlives a resize of the zeroing window.
         calibrationPlace_ = place;
+        plateShots_ = -1;
         QPainter p(&image_.Image());
         XorOverlay(p);
         DrawCalibrationCircle(p);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "WindowProbe.h"
 #include "config/Settings.h"
@@ -419,4 +420,43 @@ TEST_F(TargetWndFixture, ShotDrawnAtOnceKeepsTheOtherShootersTraceRemovable) {
         pictures[withOther] = window->Snapshot();
     }
     EXPECT_EQ(DifferingPixels(pictures[0], pictures[1]), 0);
+}
+
+// Each shot copies the face and the shots before it from a picture kept up to date: after a
+// clear, a calibration mark and a resize it shows what a window drawn afresh shows.
+TEST_F(TargetWndFixture, ShotsCopiedWithTheFaceAreTheShotsThereAre) {
+    const Flags plain{kTargetNo8Large, false, false, false};
+    Open(plain);
+    struct Shot {
+        double x, y;
+    };
+    std::vector<Shot> shots;
+    int mark = 0;
+    // The window as it is, against one made now with the same shots and mark.
+    const auto same = [&](const char* after) {
+        CTargetWnd fresh(0, Exercise(plain));
+        fresh.show();
+        fresh.resize(window->size());
+        if (mark) fresh.DrawCalibrationMark(mark);
+        for (const Shot& s : shots) fresh.AddShot(s.x, s.y, 0);
+        fresh.RedrawAll(false);
+        window->RedrawAll(false);
+        EXPECT_EQ(DifferingPixels(window->Snapshot(), fresh.Snapshot()), 0) << after;
+    };
+    const auto shoot = [&](double x, double y) {
+        window->AddShotAndDraw(x, y);
+        shots.push_back({x, y});
+    };
+    for (int i = 0; i < 6; ++i) shoot(-50 + 20 * i, 30);
+    same("six shots");
+    window->ClearSeries();
+    shots.clear();
+    shoot(10, -20);
+    same("a clear");
+    window->DrawCalibrationMark(mark = 3);
+    shoot(-30, 40);
+    same("a calibration mark");
+    window->resize(301, 301 + kCaption);
+    shoot(5, 5);
+    same("a resize");
 }
