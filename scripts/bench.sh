@@ -8,9 +8,9 @@ shopt -s nullglob
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for b in "$root"/build/bench/*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" "$@" | tee -a "$out"
+  "$b" "$@" | tee -a "$out" || echo "== $(basename "$b") failed"
 done
 # Every benchmark prints its yardsticks as "yardstick: what: figure (limit: ratio)", each the
 # median of three runs where it varies from run to run.
