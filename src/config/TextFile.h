@@ -21,7 +21,10 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // At most maxLines lines are returned (0: no limit); a last line without LF counts.
 std::vector<std::string> SplitLines(const std::string& text, size_t maxLines = 0);
 
-// Writes the bytes to path, replacing the file. False when it cannot be written.
+// Replaces the file at path with the bytes: they go to a temporary file in the same folder,
+// which is flushed to the disk and renamed over the old file, so a kill or a power loss leaves
+// the old file or the new one, never a cut one. The old file's permissions stay. False when it
+// cannot be written (the old file is then untouched).
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace qorw

@@ -1,9 +1,12 @@
 #include "zeroing/Zeroing.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "config/ProgramFolder.h"
+#include "config/TextFile.h"
 
 namespace qorw {
 
@@ -79,9 +82,9 @@ std::string FormatZeroingRecord(int number, const ZeroingCoeffs& c) {
 
 int SaveZeroingRecords(const std::string& path, int which) {
     std::string text;
-    const char* mode = "a";
+    bool append = true;
     if (which == kSaveAllZeroing) {
-        mode = "w";
+        append = false;
         for (int t = 0; t < kZeroingTargets; ++t) text += FormatZeroingRecord(t + 1, g_zeroingTable[t][0]);
     } else if (ValidTarget(which)) {
         text = FormatZeroingRecord(which + 1, g_zeroingTable[which][0]);
@@ -90,10 +93,15 @@ int SaveZeroingRecords(const std::string& path, int which) {
     } else {
         return 1;  // there is no such record
     }
-    FILE* f = std::fopen(path.c_str(), mode);
-    if (!f) return 1;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written ? 0 : 1;
+    // Even an appended record rewrites the whole file: a kill in the middle of an append would
+    // leave a cut last line, whose first numbers would then be read as a record.
+    struct stat st{};
+    if (append && ::stat(path.c_str(), &st) == 0) {
+        const std::optional<std::string> old = ReadFileBytes(path);
+        if (!old) return 1;
+        text = *old + text;
+    }
+    return WriteFileBytes(path, text) ? 0 : 1;
 }
 
 void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X, double& Y) {

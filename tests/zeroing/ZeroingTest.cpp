@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -73,6 +75,16 @@ TEST(ZeroingFile, SavesAppendOrRewriteAndReadBackToTheSameRecords) {
     for (int t = 0; t < kZeroingTargets; ++t) five += FormatZeroingRecord(t + 1, Distinct(20 + t));
     EXPECT_EQ(home.Read("Тир.pr"), five);
 
+    // An appended record replaces the file whole too: a kill during the save leaves the old file.
+    const int before = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(SaveZeroingRecords(path, 1), 0);
+    char first[8] = {};
+    EXPECT_EQ(::pread(before, first, sizeof first, off_t(five.size())), 0) << "the old file grew in place";
+    ::close(before);
+    five += FormatZeroingRecord(2, Distinct(21));
+    EXPECT_EQ(home.Read("Тир.pr"), five);
+
     // Records that name no target write nothing.
     for (int which : {-1, 5, 49, 55, 1023, 1025}) EXPECT_EQ(SaveZeroingRecords(path, which), 1) << which;
     EXPECT_EQ(home.Read("Тир.pr"), five);
@@ -96,6 +108,7 @@ TEST(ZeroingFile, DamagedAndOddLinesAreReadLineByLine) {
     ZeroingCoeffs cutAtGarbage = kDefault;
     cutAtGarbage.offsetX = -1;
     cutAtGarbage.offsetY = -2;
+    static const char kGarbage[] = "\xff\xfe:\0\n::::\n:1e\n";  // with a NUL inside
     const std::string line1a = FormatZeroingRecord(1, Distinct(1)), line1b = FormatZeroingRecord(1, Distinct(2));
     const std::vector<Case> cases = {
         {"the last line of a number wins", line1a + line1b, 0, 0, Distinct(2)},
@@ -107,7 +120,7 @@ TEST(ZeroingFile, DamagedAndOddLinesAreReadLineByLine) {
         {"channel 1 records leave channel 0", ":55 7.5\n", 4, 0, kDefault},
         {"CR LF lines", ":3 7.5\r\n", 2, 0, onlyOffset},
         {"a number without values", ":1\n", 0, 0, kDefault},
-        {"garbage bytes", std::string("\xff\xfe:\0\n::::\n:1e\n", 16), 0, 0, kDefault},
+        {"garbage bytes", std::string(kGarbage, sizeof kGarbage - 1), 0, 0, kDefault},
     };
     TempHome home;
     for (const Case& c : cases) {
