@@ -61,7 +61,11 @@ private:
             playing_ = true;
             const uint64_t ticket = requested_;
             lock.unlock();
-            PlayFile(path);
+            try {
+                PlayFile(path);
+            } catch (...) {
+                // A sound that cannot be played is silence; this thread serves the whole run.
+            }
             lock.lock();
             playing_ = false;
             if (finished_ < ticket) finished_ = ticket;
