@@ -161,6 +161,23 @@ int CSQLiteDatabase::First() {
     return kOk;
 }
 
+int CSQLiteDatabase::ForEachRow(const std::function<bool(const ArchiveRow&)>& visit) {
+    const std::string sql = filter_.Empty() ? "SELECT * FROM Shooters ORDER BY Code DESC;"
+                                            : "SELECT * FROM Shooters WHERE " + filter_.condition + " ORDER BY Code DESC;";
+    if (Prepare(sql) != kOk) return Fail(kPrepareFailed);
+    if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        CopyRow();
+        if (!visit(row_)) break;
+    }
+    // A damaged page ends the walk with an error, not with the last row: the caller must know.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(kStepFailed);
+    Release();
+    end_ = true;
+    return kOk;
+}
+
 int CSQLiteDatabase::Next() {
     const std::string sql =
         filter_.Empty() ? "SELECT * FROM Shooters WHERE (Code < ?) ORDER BY Code DESC LIMIT 1;"
@@ -211,7 +228,7 @@ void CSQLiteDatabase::CopyRow() {
         const std::string value = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, i)))
                                        : std::string();
         if (!name) continue;
-        if (std::strcmp(name, "Code") == 0) row_.Code = TextToInt(value);
+        if (std::strcmp(name, "Code") == 0) row_.Code = TextToInt64(value);
         // Older installations wrote their texts in Windows-1251.
         else if (std::strcmp(name, "Name1") == 0) row_.Name1 = DecodeText(value);
         else if (std::strcmp(name, "Group1") == 0) row_.Group1 = DecodeText(value);

@@ -36,6 +36,8 @@ int TextToInt(std::string_view text) {
     return int(*v);
 }
 
+int64_t TextToInt64(std::string_view text) { return ScanInteger(text).value_or(0); }
+
 double TextToDouble(std::string_view text) { return ScanDouble(text).value_or(0.0); }
 
 }  // namespace qorw

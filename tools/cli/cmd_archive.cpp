@@ -15,6 +15,11 @@ int OpenFailed(const CSQLiteDatabase::Err& e) {
     return 1;
 }
 
+int ReadFailed(const std::string& error) {
+    std::fprintf(stderr, "qorw-cli: ошибка чтения архива %s: %s\n", ArchivePath().c_str(), error.c_str());
+    return 1;
+}
+
 void PrintCells(const ArchiveCells& cells) {
     for (int c = 0; c < kArchiveColumns; ++c) {
         if (c) std::fputc('\t', stdout);
@@ -37,8 +42,12 @@ int RunList(Args args) {
     try {
         CSQLiteDatabase db(ArchivePath());
         db.SetFilter(BuildSearchFilter(search));
+        std::string error;
+        const std::vector<ArchiveCells> rows = ListArchive(db, kArchiveListLimit, &error);
         PrintCells(ArchiveHeaders());
-        for (const ArchiveCells& row : ListArchive(db)) PrintCells(row);
+        for (const ArchiveCells& row : rows) PrintCells(row);
+        // The rows read before a damaged part are printed; the failure is never a short list.
+        if (!error.empty()) return ReadFailed(error);
     } catch (const CSQLiteDatabase::Err& e) {
         return OpenFailed(e);
     }
@@ -51,6 +60,7 @@ int RunExport(Args args) {
     try {
         CSQLiteDatabase db(ArchivePath());
         const ExportOutcome out = ExportArchive(db, path);
+        if (out.archiveFailed) return ReadFailed(out.error + " (файл " + path + " не изменен)");
         if (!out.ok) {
             std::fprintf(stderr, "qorw-cli: не удается записать файл %s: %s\n", path.c_str(), out.error.c_str());
             return 1;
@@ -65,10 +75,10 @@ int RunExport(Args args) {
 int RunShow(Args args) {
     if (args.size() != 1) return UsageError("ожидался номер записи: archive show CODE");
     const std::optional<long> code = ParseLong(args[0]);
-    if (!code || *code <= 0 || *code > INT32_MAX) return UsageError("неверный номер записи: " + args[0]);
+    if (!code || *code <= 0) return UsageError("неверный номер записи: " + args[0]);
     try {
         CSQLiteDatabase db(ArchivePath());
-        db.SetFilter(ArchiveFilter::ByCode(int32_t(*code)));
+        db.SetFilter(ArchiveFilter::ByCode(int64_t(*code)));
         if (db.Fetch() != CSQLiteDatabase::kOk) {
             std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
             return 1;
