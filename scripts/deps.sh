@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libsqlite3-dev libgsf-1-dev libasound2-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the yardstick of the archive benchmark
+  sqlite3
   # headless runs, reading PDFs and workbooks back, fonts, locales
   xvfb xauth poppler-utils python3-xlrd fonts-liberation2 locales
 )

@@ -1,16 +1,27 @@
 #include "archive/ArchiveList.h"
 
+#include <algorithm>
+
 namespace qorw {
+
+bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
+                 std::string* error) {
+    if (error) error->clear();
+    if (limit <= 0) return true;
+    int listed = 0;
+    const int rc = db.ForEachRow([&](const ArchiveRow& row) {
+        show(ArchiveRowCells(row));
+        return ++listed < limit;
+    });
+    if (rc == CSQLiteDatabase::kOk) return true;
+    if (error) *error = db.LastError();
+    return false;
+}
 
 std::vector<ArchiveCells> ListArchive(CSQLiteDatabase& db, int limit, std::string* error) {
     std::vector<ArchiveCells> rows;
-    if (error) error->clear();
-    if (limit <= 0) return rows;
-    const int rc = db.ForEachRow([&](const ArchiveRow& row) {
-        rows.push_back(ArchiveRowCells(row));
-        return int(rows.size()) < limit;
-    });
-    if (rc != CSQLiteDatabase::kOk && error) *error = db.LastError();
+    rows.reserve(size_t(std::clamp(limit, 0, kArchiveListLimit)));
+    ListArchive(db, limit, [&rows](const ArchiveCells& cells) { rows.push_back(cells); }, error);
     return rows;
 }
 

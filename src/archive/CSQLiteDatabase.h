@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "archive/ArchiveFilter.h"
 #include "archive/ArchiveRow.h"
@@ -86,6 +87,9 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;  // the one statement held, and its text
     std::string stmtSql_;
+    // Which row field each column of the statement fills (-1: none), found for mappedStmt_.
+    std::vector<int> columnField_;
+    sqlite3_stmt* mappedStmt_ = nullptr;
     ArchiveRow row_;
     ArchiveFilter filter_;
     bool end_ = true;

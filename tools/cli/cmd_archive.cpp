@@ -21,12 +21,14 @@ int ReadFailed(const std::string& error) {
 }
 
 void PrintCells(const ArchiveCells& cells) {
+    std::string line;
     for (int c = 0; c < kArchiveColumns; ++c) {
-        if (c) std::fputc('\t', stdout);
+        if (c) line += '\t';
         // Tabs and line ends inside a text would break the line into false fields.
-        for (char ch : cells[size_t(c)]) std::fputc(ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch, stdout);
+        for (char ch : cells[size_t(c)]) line += ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch;
     }
-    std::fputc('\n', stdout);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 int RunList(Args args) {
@@ -42,12 +44,10 @@ int RunList(Args args) {
     try {
         CSQLiteDatabase db(ArchivePath());
         db.SetFilter(BuildSearchFilter(search));
-        std::string error;
-        const std::vector<ArchiveCells> rows = ListArchive(db, kArchiveListLimit, &error);
         PrintCells(ArchiveHeaders());
-        for (const ArchiveCells& row : rows) PrintCells(row);
+        std::string error;
         // The rows read before a damaged part are printed; the failure is never a short list.
-        if (!error.empty()) return ReadFailed(error);
+        if (!ListArchive(db, kArchiveListLimit, PrintCells, &error)) return ReadFailed(error);
     } catch (const CSQLiteDatabase::Err& e) {
         return OpenFailed(e);
     }
