@@ -12,7 +12,10 @@ namespace qorw {
 
 namespace {
 
-void StoreResults(const CExercise& exercise, std::FILE* out) {
+// False when any result could not be stored: the series is then lost for the archive, and the
+// caller must hear of it.
+bool StoreResults(const CExercise& exercise, std::FILE* out) {
+    bool all = true;
     try {
         CSQLiteDatabase archive(ArchivePath());
         for (int i = 0; i < kTargetPositions; ++i) {
@@ -26,15 +29,18 @@ void StoreResults(const CExercise& exercise, std::FILE* out) {
                 result.comment.clear();
                 result.grade = 0;
                 if (archive.Insert(result, exercise.description) != 0) {
-                    std::fprintf(stderr, "Архив: %s\n", archive.LastError().c_str());
+                    std::fprintf(stderr, "Архив: результат мишени %d не сохранен: %s\n", i + 1, archive.LastError().c_str());
+                    all = false;
                     continue;
                 }
                 std::fprintf(out, "Мишень %d: %d выстр., сумма %.1f\n", i + 1, result.shots, result.totalScore);
             }
         }
     } catch (const CSQLiteDatabase::Err& e) {
-        std::fprintf(stderr, "Архив: %s\n", e.what());
+        std::fprintf(stderr, "Архив: результаты не сохранены: %s\n", e.what());
+        all = false;
     }
+    return all;
 }
 
 }  // namespace
@@ -42,6 +48,7 @@ void StoreResults(const CExercise& exercise, std::FILE* out) {
 int RunAutopilot(CMainFrame& frame, std::FILE* out) {
     CExercise* exercise = frame.Exercise();
     bool live = false;
+    bool stored = true;
     if (exercise && exercise->TargetsInUse() > 0) {
         for (int i = 0; i < kTargetPositions; ++i) live = live || (exercise->InUse(i) && g_linkState[i] > 0);
         // The threads end by themselves at the time limit; the watchdog only catches a series
@@ -52,14 +59,17 @@ int RunAutopilot(CMainFrame& frame, std::FILE* out) {
         QObject::connect(&watchdog, &QTimer::timeout, [] { CExercise::RequestStop(); });
         watchdog.start(limitS * 1000);
         exercise->Start(RunOptions{.singleSeries = true});
-        StoreResults(*exercise, out);
+        stored = StoreResults(*exercise, out);
+        // The shots taken before the device went away are stored all the same.
+        if (g_linkLost) std::fprintf(stderr, "Связь с тренажером потеряна во время серии.\n");
     } else {
         std::fprintf(stderr, "Нет загруженного упражнения с мишенями.\n");
     }
     const QString picture = QString::fromStdString(ProgramPath("autopilot.png"));
     if (!frame.grab().save(picture)) std::fprintf(stderr, "Не удалось сохранить %s\n", picture.toUtf8().constData());
     std::fflush(out);
-    return live ? 0 : 1;
+    if (!live || g_linkLost) return kAutopilotNoLink;
+    return stored ? 0 : kAutopilotNotStored;
 }
 
 }  // namespace qorw

@@ -11,7 +11,12 @@ class CMainFrame;
 // Seconds after which a series without a time limit is stopped.
 constexpr int kAutopilotLimitS = 120;
 
-// Returns the exit status: 0, or 1 when no target in use had a live link.
+// Exit statuses besides 0: no target in use had a live link, or the link was lost during the
+// series; a result could not be stored in the archive.
+constexpr int kAutopilotNoLink = 1;
+constexpr int kAutopilotNotStored = 3;
+
+// Returns the exit status.
 int RunAutopilot(CMainFrame& frame, std::FILE* out);
 
 }  // namespace qorw
