@@ -1,6 +1,8 @@
 #include "app/Autopilot.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include "archive/CSQLiteDatabase.h"
 #include "config/MainFrame.h"
@@ -45,6 +47,11 @@ bool StoreResults(const CExercise& exercise, std::FILE* out) {
 
 }  // namespace
 
+int AutopilotWatchdogMs(int32_t timeLimitS) {
+    const int64_t ms = timeLimitS > 0 ? (int64_t(timeLimitS) + 1) * 1000 : int64_t(kAutopilotLimitS) * 1000;
+    return int(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
+}
+
 int RunAutopilot(CMainFrame& frame, std::FILE* out) {
     CExercise* exercise = frame.Exercise();
     bool live = false;
@@ -53,11 +60,10 @@ int RunAutopilot(CMainFrame& frame, std::FILE* out) {
         for (int i = 0; i < kTargetPositions; ++i) live = live || (exercise->InUse(i) && g_linkState[i] > 0);
         // The threads end by themselves at the time limit; the watchdog only catches a series
         // that does not.
-        const int limitS = exercise->description.Time > 0 ? exercise->description.Time + 1 : kAutopilotLimitS;
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { CExercise::RequestStop(); });
-        watchdog.start(limitS * 1000);
+        watchdog.start(AutopilotWatchdogMs(exercise->description.Time));
         exercise->Start(RunOptions{.singleSeries = true});
         stored = StoreResults(*exercise, out);
         // The shots taken before the device went away are stored all the same.

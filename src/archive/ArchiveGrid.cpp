@@ -41,8 +41,9 @@ ArchiveCells ArchiveRowCells(const ArchiveRow& row) {
 
     int counts[12] = {};  // shots scoring 10, 9, ... 0, then all others
     for (int i = 0; i < stored; ++i) {
-        const int points = int(shots[i].score);
-        ++counts[points >= 0 && points <= 10 ? 10 - points : 11];
+        // Compared as the stored double: a damaged row may hold 1e300 or no number at all.
+        const double score = shots[i].score;
+        ++counts[score >= 0 && score < 11 ? 10 - int(score) : 11];
     }
     ArchiveCells cells;
     cells[0] = std::to_string(row.Code);

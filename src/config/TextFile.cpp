@@ -117,13 +117,10 @@ std::vector<std::string> SplitLines(const std::string& text, size_t maxLines) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size() && (maxLines == 0 || lines.size() < maxLines)) {
-        size_t end = text.find('\n', start);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        size_t len = end - start;
-        if (len > 0 && text[start + len - 1] == '\r') --len;
-        lines.emplace_back(text, start, len);
-        start = next;
+        lines.emplace_back(text, start, end - start);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

@@ -17,7 +17,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // The file's text in UTF-8, or nothing when it cannot be opened.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
-// Splits text into lines at LF; a CR before the LF is dropped, so CR LF and LF read alike.
+// Splits text into lines at LF, CR LF or a lone CR (files from old Macs), which all read alike.
 // At most maxLines lines are returned (0: no limit); a last line without LF counts.
 std::vector<std::string> SplitLines(const std::string& text, size_t maxLines = 0);
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +37,14 @@ void ParseRecordLine(const char* line, ZeroingCoeffs& c) {
     const int got = std::sscanf(line, "%c%i%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf", &mark, &number, &v[0], &v[1], &v[2],
                                 &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
     for (int i = 0; i < got - 2; ++i) *FileOrderField(c, i) = v[i];
+}
+
+// A hand-edited zeroing file may hold any number: a point far off the sheet stays far off it
+// but within what the windows can turn into pixels, and a point that is no number (NaN) is a
+// point without position.
+double Bounded(double v) {
+    if (std::isnan(v)) return kNoTargetPosition;
+    return std::clamp(v, -kMaxTargetCoordinate, kMaxTargetCoordinate);
 }
 
 }  // namespace
@@ -110,8 +120,8 @@ void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X
     // The side is chosen on the offset value, before scaling: 0 takes the right (bottom) factor.
     const double x = 100 * rawX + c.offsetX;
     const double y = 100 * rawY + c.offsetY;
-    X = x >= 0 ? x * c.scaleRight : x * c.scaleLeft;
-    Y = y >= 0 ? y * c.scaleBottom : y * c.scaleTop;
+    X = Bounded(x >= 0 ? x * c.scaleRight : x * c.scaleLeft);
+    Y = Bounded(y >= 0 ? y * c.scaleBottom : y * c.scaleTop);
 }
 
 }  // namespace qorw

@@ -7,6 +7,7 @@
 #include <future>
 #include <regex>
 
+#include "app/Autopilot.h"
 #include "archive/CSQLiteDatabase.h"
 #include "archive/RowCodec.h"
 #include "cli/CliRun.h"
@@ -114,4 +115,10 @@ TEST(Autopilot, ALinkLostInTheSeriesFailsTheRunAndKeepsTheShots) {
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_NE(result.err.find("Связь с тренажером потеряна"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "Мишень 1: 1 выстр., сумма 10.0\n") << result.err;
+}
+
+TEST(Autopilot, TheWatchdogWaitsPastTheTimeLimitHoweverLongItIs) {
+    EXPECT_EQ(AutopilotWatchdogMs(2), 3000);
+    EXPECT_EQ(AutopilotWatchdogMs(0), kAutopilotLimitS * 1000);
+    EXPECT_EQ(AutopilotWatchdogMs(2147483647), 2147483647) << "as long as a timer can wait";
 }

@@ -26,7 +26,7 @@ TEST(TextFile, Utf8StaysAndAnythingElseIsWindows1251) {
 
 TEST(TextFile, LinesSplitOnLfWithCrDroppedAndALimit) {
     EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
-    EXPECT_EQ(SplitLines("a\rb\n"), (std::vector<std::string>{"a\rb"})) << "a lone CR is text";
+    EXPECT_EQ(SplitLines("a\rb\n\r\nc\r"), (std::vector<std::string>{"a", "b", "", "c"})) << "CR, LF, CR LF alike";
     EXPECT_EQ(SplitLines("1\n2\n3\n", 2), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(SplitLines("").empty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "support/TempHome.h"
@@ -190,6 +191,9 @@ TEST(ToTargetCoords, HalfAxisScalesChosenOnTheOffsetValue) {
     c.scaleTop = 0.5;
     c.scaleBottom = 6;
     g_zeroingTable[2][1].offsetX = 1000;
+    g_zeroingTable[3][0].offsetX = 1e12;  // what a hand-edited file may hold
+    g_zeroingTable[3][0].scaleBottom = 1e300;
+    g_zeroingTable[3][1].offsetX = std::nan("");
     struct Case {
         int target, channel;
         double rawX, rawY, X, Y;
@@ -203,6 +207,8 @@ TEST(ToTargetCoords, HalfAxisScalesChosenOnTheOffsetValue) {
         {2, 7, 0.2, 0, 30, 30},          // any channel but 1 is channel 0
         {2, 1, 0, 0, 4000, 0},
         {1, 0, 3, -3, 1200, -1200},      // no clipping
+        {3, 0, 0, 1, 1e6, 1e6},          // far off the sheet, but within what pixels can hold
+        {3, 1, 0, 0, -1234, 0},          // not a number: no position
     };
     for (const Case& k : cases) {
         double X = -1, Y = -1;
