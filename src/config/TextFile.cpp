@@ -95,6 +95,9 @@ std::string DecodeText(const std::string& bytes) {
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     // A folder opens like a file here but cannot be read: that is a file that cannot be opened.
+    // A device or a pipe named in place of a file would never end, or wait for a writer.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string bytes;

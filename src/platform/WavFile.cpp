@@ -1,5 +1,7 @@
 #include "platform/WavFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
@@ -64,6 +66,8 @@ std::optional<WavSound> LoadWav(const std::string& path) {
     // C streams: a folder or a device that fails to read is an error to report, not an
     // exception on the sound thread. A sound file of the console is a few seconds long; a name
     // that leads to something endless (a device) is not read to the end.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return std::nullopt;  // a pipe would wait
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::vector<uint8_t> bytes;

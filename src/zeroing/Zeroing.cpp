@@ -62,6 +62,9 @@ void InitZeroingTable() {
 
 int LoadZeroingFile(const std::string& path, int target) {
     if (!ValidTarget(target)) return 1;
+    // An exercise may name anything as its zeroing file: only a file is read (a pipe would wait).
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return 1;
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return 1;
     // A line longer than the buffer comes in pieces, each taken as a line of its own.

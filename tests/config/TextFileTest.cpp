@@ -85,3 +85,13 @@ TEST(TextFile, RewritesReplaceTheFileWholeAndKeepItsPermissionsAndLinks) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Qor.tsh", "link.cfg", "plain.txt", "qorw.cfg", "real"}));
 }
+
+// A file name may lead to a pipe or a device (a hand-edited exercise, a link gone wrong): reading
+// it must neither wait for a writer nor run on for ever.
+TEST(TextFile, APipeOrADeviceIsNoFileToRead) {
+    test::TempHome home;
+    ASSERT_EQ(::mkfifo(home.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadFileBytes(home.File("pipe")));
+    EXPECT_FALSE(ReadFileBytes("/dev/zero"));
+    EXPECT_FALSE(ReadTextFile(home.Path()));
+}

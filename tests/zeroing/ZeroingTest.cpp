@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -162,6 +163,8 @@ TEST(ZeroingFile, MissingFileLeavesTheTableAndReportsIt) {
     home.Write("empty.pr", "");
     EXPECT_EQ(LoadZeroingFile(home.File("empty.pr"), 0), 0);
     EXPECT_EQ(LoadZeroingFile(home.File("empty.pr"), 5), 1) << "no such target";
+    ASSERT_EQ(::mkfifo(home.File("pipe.pr").c_str(), 0600), 0);
+    EXPECT_EQ(LoadZeroingFile(home.File("pipe.pr"), 0), 1) << "a pipe is no file (and would wait for a writer)";
     EXPECT_EQ(g_zeroingTable[0][0], Distinct(3)) << "loading never resets first";
 }
 
