@@ -16,6 +16,15 @@ packages=(
   xvfb xauth poppler-utils python3-xlrd fonts-liberation2 locales
 )
 
+# Optional groups, asked for by name: "sanitize" (scripts/sanitize.sh, scripts/fuzz.sh) brings
+# clang with its libFuzzer and sanitizer runtimes and the symbolizer that names stack frames.
+for group in "$@"; do
+  case "$group" in
+    sanitize) packages+=(clang libclang-rt-14-dev llvm-14) ;;
+    *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg -s "$p" >/dev/null 2>&1 || ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
