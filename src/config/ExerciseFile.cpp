@@ -69,9 +69,13 @@ void ScanWindow(const std::string& line, ExerciseDescription& d) {
     d.WindowStored[i] = 1;
 }
 
+// A line with no name after the separator keeps the name the description has (the default
+// "Qorw" or an earlier line's) and still loads it, so the coefficients always match the name.
 void ScanCalibrationFile(const std::string& line, ExerciseDescription& d) {
-    if (!ScanText(line, d.CalibrationFile)) return;
-    LoadZeroingFileAllTargets(ProgramPath(d.CalibrationFile + ".pr"));
+    ScanText(line, d.CalibrationFile);
+    // A name with a folder in it would reach outside the program folder: nothing is loaded.
+    const std::string path = ZeroingFilePath(d.CalibrationFile);
+    if (!path.empty()) LoadZeroingFileAllTargets(path);
 }
 
 std::vector<KeyRule> Rules(ExerciseDescription& d) {

@@ -5,6 +5,7 @@
 #include "config/Settings.h"
 #include "config/SettingsDialog.h"
 #include "config/TotalShots.h"
+#include "targets/ResultPrinting.h"
 
 namespace qorw {
 
@@ -34,5 +35,9 @@ bool QtFrameDialogs::EditSettings(QWidget* owner) {
     CDialogSettings dialog(g_settings, g_totalShots.load(), owner);
     return dialog.exec() == QDialog::Accepted;
 }
+
+int FrameDialogs::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+bool FrameDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) { return ShowPrintDialog(printer, owner); }
 
 }  // namespace qorw

@@ -4,11 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "zeroing/ZeroingDialogs.h"
+
+class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace qorw {
 
-class FrameDialogs {
+// The zeroing dialog's own (save dialog, coefficient editor) come with ZeroingDialogs.
+class FrameDialogs : public ZeroingDialogs {
 public:
     virtual ~FrameDialogs() = default;
     // Full path of the chosen exercise file, or nothing on cancel.
@@ -17,6 +22,10 @@ public:
                                                         const std::string& folder) = 0;
     // The settings dialog over the global settings; true on "Сохранить".
     virtual bool EditSettings(QWidget* owner) = 0;
+    // A command's own modal dialog (review, record and print, groups): its result code.
+    virtual int RunModal(QDialog& dialog);
+    // Qt's print dialog for a result's page; false on cancel.
+    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer);
 };
 
 // The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.

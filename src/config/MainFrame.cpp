@@ -14,6 +14,8 @@
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "platform/KeyState.h"
+#include "zeroing/DialogPreShoot.h"
+#include "zeroing/Zeroing.h"
 
 namespace qorw {
 
@@ -31,12 +33,18 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
     workspace_->setPalette(palette);
     setCentralWidget(workspace_);
+    // Assistive technology reads a pane by what it is for; what it shows is its description.
+    static const char* const kPaneNames[kPanes] = {"Состояние", "Файл упражнения",  "Выстрелы",
+                                                   "Резерв",    "Связь с мишенями", "Точки траекторий"};
+    menuBar()->setAccessibleName(QStringLiteral("Главное меню"));
     for (int i = 0; i < kPanes; ++i) {
         panes_[i] = new QLabel(this);
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
+    statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
     statusBar()->setSizeGripEnabled(false);
     BuildMenu4000();
     LayOutPanes();
@@ -64,7 +72,8 @@ QAction* CMainFrame::AddPending(QWidget* menu, const QString& text, int id) {
 void CMainFrame::AddMoreMenu(QMenuBar* bar) {
     QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
     AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
-    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
+    connect(AddCommand(more, QStringLiteral("Группы стрелков..."), kGroups), &QAction::triggered, this,
+            &CMainFrame::OpenGroups);
     more->addSeparator();
     connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
             &CMainFrame::OpenSettings);
@@ -82,11 +91,12 @@ void CMainFrame::BuildMenu4000() {
             &CMainFrame::LoadExercise);
     exercises->addSeparator();
     connect(AddCommand(exercises, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
-    AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
+    connect(AddCommand(bar, QStringLiteral("Пристрелка"), kZeroing), &QAction::triggered, this, &CMainFrame::OpenZeroing);
     AddPending(bar, QStringLiteral("Архив"), kArchive);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     connect(AddPending(bar, QStringLiteral("."), kTestCycle), &QAction::triggered, this, &CMainFrame::RunTestCycle);
+    NameMenus();
     exerciseMenu_ = false;
 }
 
@@ -115,14 +125,24 @@ void CMainFrame::BuildMenu132() {
     AddCommand(bar, QStringLiteral("|"), 0);
     bar->addSeparator();
     QMenu* results = bar->addMenu(QStringLiteral("Результаты стрельбы"));
-    AddPending(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots);
-    AddPending(results, QStringLiteral("Печать мишени"), kPrintTarget);
-    AddPending(results, QStringLiteral("Сохранить в архив"), kSaveToArchive);
-    AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
+    connect(AddCommand(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots), &QAction::triggered, this,
+            &CMainFrame::ReviewShots);
+    connect(AddCommand(results, QStringLiteral("Печать мишени"), kPrintTarget), &QAction::triggered, this,
+            &CMainFrame::PrintTarget);
+    connect(AddCommand(results, QStringLiteral("Сохранить в архив"), kSaveToArchive), &QAction::triggered, this,
+            &CMainFrame::SaveToArchive);
+    connect(AddCommand(bar, QStringLiteral("Пристрелка"), kZeroing), &QAction::triggered, this, &CMainFrame::OpenZeroing);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,
             &CMainFrame::CloseExercise);
+    NameMenus();
     exerciseMenu_ = true;
+}
+
+void CMainFrame::NameMenus() {
+    // A popup menu has no name of its own; a screen reader announces it by its title.
+    for (QAction* action : menuBar()->actions())
+        if (QMenu* menu = action->menu()) menu->setAccessibleName(menu->title());
 }
 
 QAction* CMainFrame::CommandAction(int id) const {
@@ -170,7 +190,9 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
-    if (pane >= 0 && pane < kPanes) panes_[pane]->setText(text);
+    if (pane < 0 || pane >= kPanes) return;
+    panes_[pane]->setText(text);
+    panes_[pane]->setAccessibleDescription(text);
 }
 
 QString CMainFrame::PaneText(int pane) const {
@@ -256,8 +278,31 @@ void CMainFrame::RunTestCycle() {
     SetPaneText(0, QStringLiteral("Тестовый цикл закончен"));
 }
 
+void CMainFrame::OpenZeroing() {
+    if (zeroing_ || running_) return;
+    zeroing_ = new CDialogPreShoot(workspace_, dialogs_, this);
+    zeroing_->setAttribute(Qt::WA_DeleteOnClose);
+    const ExerciseDescription& shown = exercise_ ? exercise_->description : g_workingDescription;
+    zeroing_->SetShotSound(shown.SoundShoot);
+    // A name that would reach outside the program folder gives no file at all.
+    if (exercise_ && !ZeroingFilePath(exercise_->description.CalibrationFile).empty())
+        zeroing_->SetFileName(exercise_->description.CalibrationFile + ".pr");
+    for (QAction* action : menuBar()->actions()) action->setEnabled(false);
+    connect(zeroing_, &CDialogPreShoot::Closed, this, [this] { SetRunning(false); });
+    zeroing_->adjustSize();
+    zeroing_->move(workspace_->mapToGlobal(QPoint(0, 0)));
+    zeroing_->show();
+}
+
+CDialogPreShoot* CMainFrame::Zeroing() const { return zeroing_; }
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (running_) {  // no close box while a series is shot
+        event->ignore();
+        return;
+    }
+    // Nor while a zeroing series is; an idle zeroing dialog closes as its own close box does.
+    if (zeroing_ && !zeroing_->close()) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 // menus of the two states (no exercise loaded: menu 4000; exercise loaded: menu 132) with the
 // Space/Escape accelerators, and the exercise commands.
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@ class QMenuBar;
 
 namespace qorw {
 
+class CDialogPreShoot;
 class CExercise;
 class FrameDialogs;
 
@@ -67,6 +69,14 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // After a series, for the selected shooter's target (MainFrameResults.cpp).
+    void ReviewShots();
+    void PrintTarget();
+    void SaveToArchive();
+    void OpenGroups();
+    // Command 4004: the zeroing dialog, one at a time; the menus stay greyed while it is open.
+    void OpenZeroing();
+    CDialogPreShoot* Zeroing() const;
 
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
@@ -89,6 +99,7 @@ private:
     void BuildMenu4000();
     void BuildMenu132();
     void AddMoreMenu(QMenuBar* bar);
+    void NameMenus();
     QAction* AddCommand(QWidget* menu, const QString& text, int id);
     QAction* AddPending(QWidget* menu, const QString& text, int id);
     void LayOutPanes();
@@ -104,6 +115,8 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
+    QPointer<CDialogPreShoot> zeroing_;
 };
 
 }  // namespace qorw

@@ -95,11 +95,11 @@ std::string FormatZeroingRecord(int number, const ZeroingCoeffs& c) {
 
 int SaveZeroingRecords(const std::string& path, int which) {
     std::string text;
-    bool append = true;
     if (which == kSaveAllZeroing) {
-        append = false;
         for (int t = 0; t < kZeroingTargets; ++t) text += FormatZeroingRecord(t + 1, g_zeroingTable[t][0]);
-    } else if (ValidTarget(which)) {
+        return WriteFileBytes(path, text) ? 0 : 1;
+    }
+    if (ValidTarget(which)) {
         text = FormatZeroingRecord(which + 1, g_zeroingTable[which][0]);
     } else if (ValidTarget(which - 50)) {
         text = FormatZeroingRecord(which + 1, g_zeroingTable[which - 50][1]);
@@ -109,12 +109,19 @@ int SaveZeroingRecords(const std::string& path, int which) {
     // Even an appended record rewrites the whole file: a kill in the middle of an append would
     // leave a cut last line, whose first numbers would then be read as a record.
     struct stat st{};
-    if (append && ::stat(path.c_str(), &st) == 0) {
+    if (::stat(path.c_str(), &st) == 0) {
         const std::optional<std::string> old = ReadFileBytes(path);
         if (!old) return 1;
         text = *old + text;
     }
     return WriteFileBytes(path, text) ? 0 : 1;
+}
+
+std::string ZeroingFilePath(const std::string& name) {
+    // A name comes from a box or an exercise file; it names a file of the program folder, never
+    // one elsewhere ("../x", "/etc/x").
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return {};
+    return ProgramPath(name + ".pr");
 }
 
 void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X, double& Y) {
