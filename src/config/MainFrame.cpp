@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "archive/ArchiveDialog.h"
 #include "config/ExerciseFile.h"
 #include "config/FrameDialogs.h"
 #include "config/ProgramFolder.h"
@@ -92,7 +93,7 @@ void CMainFrame::BuildMenu4000() {
     exercises->addSeparator();
     connect(AddCommand(exercises, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     connect(AddCommand(bar, QStringLiteral("Пристрелка"), kZeroing), &QAction::triggered, this, &CMainFrame::OpenZeroing);
-    AddPending(bar, QStringLiteral("Архив"), kArchive);
+    connect(AddCommand(bar, QStringLiteral("Архив"), kArchive), &QAction::triggered, this, &CMainFrame::OpenArchive);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     connect(AddPending(bar, QStringLiteral("."), kTestCycle), &QAction::triggered, this, &CMainFrame::RunTestCycle);
@@ -295,6 +296,18 @@ void CMainFrame::OpenZeroing() {
 }
 
 CDialogPreShoot* CMainFrame::Zeroing() const { return zeroing_; }
+
+void CMainFrame::OpenArchive() {
+    if (!archive_) {
+        archive_ = new CDialogArchive1(this, [this](QPrinter& printer) { return dialogs_->ChoosePrinter(archive_, printer); });
+        archive_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    archive_->show();
+    archive_->raise();
+    archive_->activateWindow();
+}
+
+CDialogArchive1* CMainFrame::ArchiveBrowser() const { return archive_; }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (running_) {  // no close box while a series is shot

@@ -18,6 +18,7 @@ class QMenuBar;
 namespace qorw {
 
 class CDialogPreShoot;
+class CDialogArchive1;
 class CExercise;
 class FrameDialogs;
 
@@ -77,6 +78,9 @@ public:
     // Command 4004: the zeroing dialog, one at a time; the menus stay greyed while it is open.
     void OpenZeroing();
     CDialogPreShoot* Zeroing() const;
+    // "Архив": the archive browser, modeless; a second call brings the open one to the front.
+    void OpenArchive();
+    CDialogArchive1* ArchiveBrowser() const;
 
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<CExercise> exercise_;
     bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
     QPointer<CDialogPreShoot> zeroing_;
+    QPointer<CDialogArchive1> archive_;
 };
 
 }  // namespace qorw

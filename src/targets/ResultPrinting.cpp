@@ -21,7 +21,7 @@ int Failed(const char* text) {
 }  // namespace
 
 int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool useDefaultPrinter,
-                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill) {
+                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill, int shotsHeld) {
     QPrinter printer(QPrinter::HighResolution);
     bool noPrinter = false;
     if (useDefaultPrinter) {
@@ -35,14 +35,15 @@ int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool
     if (fill) fill(*result);
     // Asked to print on the default printer of a machine without any: say so, never print nothing.
     if (noPrinter) return Failed("Ошибка вывода документа на печать!");
-    return PrintResultOn(printer, exercise, *result);
+    return PrintResultOn(printer, exercise, *result, shotsHeld);
 }
 
-int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result) {
+int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result,
+                  int shotsHeld) {
     printer.setDocName(QStringLiteral("TargetPrint"));
     QPainter painter;
     if (!painter.begin(&printer)) return Failed("Ошибка вывода документа на печать!");
-    DrawResultPage(painter, QSize(printer.width(), printer.height()), exercise, result);
+    DrawResultPage(painter, QSize(printer.width(), printer.height()), exercise, result, shotsHeld);
     // A page or a job that fails is a failure, not a page printed.
     if (printer.printerState() == QPrinter::Error) {
         painter.end();
@@ -54,12 +55,13 @@ int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const 
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* owner) {
     // Without a printer the PDF file is the only way: offer a file name that does not overwrite
-    // the last page printed.
+    // the last page printed, named after the document when the caller named it (a table).
     if (QPrinterInfo::availablePrinters().isEmpty() && printer.outputFileName().isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        const QString what = printer.docName().isEmpty() ? QStringLiteral("Мишень") : printer.docName();
         printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                      .filePath(QStringLiteral("Мишень_%1.pdf").arg(name)));
+                                      .filePath(QStringLiteral("%1_%2.pdf").arg(what, name)));
     }
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

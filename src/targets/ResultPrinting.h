@@ -20,13 +20,16 @@ using PrinterChooser = std::function<bool(QPrinter& printer)>;
 // Prints `result` for `exercise`. With useDefaultPrinter the default printer is taken without
 // asking (no printer at all is a failure), otherwise `choose` sets the printer up. Without a
 // result nothing is printed. `fill`, when given, writes the texts of the record-and-print
-// dialog into the result just before it is printed.
+// dialog into the result just before it is printed. shotsHeld as for DrawResultPage: a stored
+// result may hold fewer shots than were fired.
 // Returns kPrinted, kPrintCancelled, kPrintFailed or kNoResultToPrint.
 int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool useDefaultPrinter,
-                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill = {});
+                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill = {},
+                int shotsHeld = -1);
 
 // The print job "TargetPrint" on a printer that is set up: kPrinted or kPrintFailed.
-int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result);
+int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result,
+                  int shotsHeld = -1);
 
 // Qt's print dialog for one page: no page ranges, no selection; the PDF file output stays, so a
 // range without a printer still gets a file.

@@ -22,7 +22,8 @@ struct AnsweringDialogs : FrameDialogs {
         ++opened;
         return modal ? modal(dialog) : QDialog::Rejected;
     }
-    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+    bool ChoosePrinter(QWidget* owner, QPrinter& printer) override {
+        printOwner = owner;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
         return true;
@@ -30,6 +31,7 @@ struct AnsweringDialogs : FrameDialogs {
     std::optional<std::string> exercise;
     std::function<int(QDialog&)> modal;
     std::string pdf;
+    QWidget* printOwner = nullptr;  // the window the print dialog was asked over
     int opened = 0;
 };
 

@@ -32,17 +32,8 @@ void Store(const std::string& name, int fired) {
     ASSERT_EQ(db.Insert(r, e), 0) << db.LastError();
 }
 
-std::vector<std::string> Row(const PdfPage& page) {
-    // The scores stand in the circles between the "Выстрелы:" and "Комментарий:" headings.
-    const double top = page.Find("Выстрелы:")->yMax, bottom = page.Find("Комментарий:")->yMin;
-    std::vector<PdfWord> words;
-    for (const PdfWord& w : page.words)
-        if (w.yMin > top && w.yMax < bottom) words.push_back(w);
-    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-    std::vector<std::string> texts;
-    for (const PdfWord& w : words) texts.push_back(w.text);
-    return texts;
-}
+// The scores stand in the circles between the "Выстрелы:" and "Комментарий:" headings.
+std::vector<std::string> Row(const PdfPage& page) { return page.WordsBetween("Выстрелы:", "Комментарий:"); }
 
 }  // namespace
 

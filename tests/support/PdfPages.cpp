@@ -43,6 +43,25 @@ std::vector<PdfWord> PdfPage::Line(double y, double tolerance) const {
     return line;
 }
 
+std::string PdfPage::Text() const {
+    std::string text;
+    for (const PdfWord& w : words) text += (text.empty() ? "" : " ") + w.text;
+    return text;
+}
+
+std::vector<std::string> PdfPage::WordsBetween(const std::string& above, const std::string& below) const {
+    const PdfWord* a = Find(above);
+    const PdfWord* b = Find(below);
+    if (!a || !b) return {};
+    std::vector<PdfWord> between;
+    for (const PdfWord& w : words)
+        if (w.yMin > a->yMax && w.yMax < b->yMin) between.push_back(w);
+    std::sort(between.begin(), between.end(), [](const PdfWord& x, const PdfWord& y) { return x.xMin < y.xMin; });
+    std::vector<std::string> texts;
+    for (const PdfWord& w : between) texts.push_back(w.text);
+    return texts;
+}
+
 std::vector<PdfPage> ReadPdfPages(const std::string& pdf) {
     const std::string html = pdf + ".bbox.html";
     std::vector<PdfPage> pages;

@@ -20,6 +20,11 @@ struct PdfPage {
     const PdfWord* Find(const std::string& text) const;
     // The words whose top lies within `tolerance` points of `y`, left to right.
     std::vector<PdfWord> Line(double y, double tolerance = 2) const;
+    // Every word in reading order, one blank between two.
+    std::string Text() const;
+    // The texts of the words wholly below the word `above` and above the word `below`, left to
+    // right (the shot row of a printed result lies between "Выстрелы:" and "Комментарий:").
+    std::vector<std::string> WordsBetween(const std::string& above, const std::string& below) const;
 };
 
 // Every page of the file; empty when the file cannot be read.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -207,4 +208,12 @@ TEST_F(RecordFixture, ThePrintDialogOffersAPdfFileWhenThereIsNoPrinter) {
     EXPECT_FALSE(ShowPrintDialog(printer, nullptr)) << "closed: cancelled";
     EXPECT_TRUE(printer.outputFileName().endsWith(".pdf")) << printer.outputFileName().toStdString();
     EXPECT_TRUE(printer.outputFileName().contains("Мишень_"));
+
+    // A document that has a name of its own (the archive's table) gives the file that name.
+    QPrinter table(QPrinter::HighResolution);
+    table.setDocName("Архив стрельб");
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    ShowPrintDialog(table, nullptr);
+    EXPECT_TRUE(QFileInfo(table.outputFileName()).fileName().startsWith("Архив стрельб_"))
+        << table.outputFileName().toStdString();
 }

@@ -1,0 +1,280 @@
+#include "archive/ArchiveDialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "archive/ArchiveExport.h"
+#include "archive/ArchiveGrid.h"
+#include "archive/ArchiveList.h"
+#include "archive/ArchiveResultView.h"
+#include "archive/ArchivedResult.h"
+#include "config/Settings.h"
+#include "platform/MessageSink.h"
+#include "targets/ResultPrinting.h"
+#include "ui/AccessibleNames.h"
+#include "ui/FontMapping.h"
+#include "ui/GridWidget.h"
+
+namespace qorw {
+
+namespace {
+
+const char* const kTitle = "Архив стрельб";
+
+void Tell(const std::string& text, MsgIcon icon) { ShowMessage(text, kTitle, icon); }
+
+struct ListOutcome {
+    std::vector<CGridModel::Row> rows;
+    std::optional<std::string> openError;  // SQLite's words when the file could not be opened
+    std::string readError;                 // and when it could not be read to the end
+};
+
+struct ExportJobOutcome {
+    ExportOutcome written;
+    std::optional<std::string> openError;
+};
+
+}  // namespace
+
+CDialogArchive1::CDialogArchive1(QWidget* owner, ChoosePrinter choosePrinter)
+    : QDialog(owner), choosePrinter_(std::move(choosePrinter)) {
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setModal(false);
+    setSizeGripEnabled(true);
+    BuildForm();
+    // Large enough for the 21 columns, never larger than the screen; centred on its owner.
+    QSize size(1000, 640);
+    if (const QScreen* s = owner ? owner->screen() : screen()) size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
+    if (owner) move(owner->geometry().center() - rect().center());
+    Fill({});
+}
+
+CDialogArchive1::~CDialogArchive1() = default;
+
+void CDialogArchive1::BuildForm() {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* search = new QGroupBox(QStringLiteral("Введите запрашиваемые данные в пункты поиска"), this);
+    auto* fields = new QGridLayout(search);
+    const char* const captions[] = {"Фамилия: ", "Группа: ", "Дата стрельбы: ", "Оценка: ", "Комментарий: "};
+    for (int i = 0; i < 5; ++i) {
+        fields_[size_t(i)] = new QLineEdit(search);
+        QLabel* label = CaptionLabel(QString::fromUtf8(captions[i]), fields_[size_t(i)], search);
+        connect(fields_[size_t(i)], &QLineEdit::returnPressed, this, &CDialogArchive1::Search);
+        fields->addWidget(label, i / 3, (i % 3) * 2);
+        fields->addWidget(fields_[size_t(i)], i / 3, (i % 3) * 2 + 1);
+    }
+    searchButton_ = new QPushButton(QStringLiteral("Поиск"), search);
+    NameAfterText({searchButton_});
+    connect(searchButton_, &QPushButton::clicked, this, &CDialogArchive1::Search);
+    fields->addWidget(searchButton_, 1, 5);
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(3, 2);
+    fields->setColumnStretch(5, 2);
+    layout->addWidget(search);
+
+    grid_ = new CGridWidget(this);
+    grid_->setAccessibleName(QStringLiteral("Результаты из архива"));
+    // The browser's classic small face, so that 21 columns read at their shares of the width.
+    InstallFontSubstitutions();
+    grid_->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QStringList headers;
+    for (const std::string& h : ArchiveHeaders()) headers.append(QString::fromStdString(h));
+    grid_->Model().SetHeaders(headers);
+    // The grid numbers its columns from the row numbers on, as the archive's order expects.
+    grid_->Model().SetCompare(
+        [](int column, const std::string& a, const std::string& b) { return CompareArchiveCells(column + 1, a, b); });
+    const auto& widths = ArchiveColumnWidths();
+    grid_->SetColumnFractions(kArchiveRowNumberWidth, std::vector<double>(widths.begin(), widths.end()));
+    layout->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    busyText_ = new QLabel(this);
+    busyBar_ = new QProgressBar(this);
+    busyBar_->setRange(0, 0);  // how long is not known: a moving bar
+    busyBar_->setMaximumWidth(160);
+    busyText_->setVisible(false);
+    busyBar_->setVisible(false);
+    buttons->addWidget(busyText_);
+    buttons->addWidget(busyBar_);
+    buttons->addStretch(1);
+    const std::pair<const char*, void (CDialogArchive1::*)()> commands[] = {
+        {"Распечатать таблицу", &CDialogArchive1::PrintTable},
+        {"Сохранить в файл Office Excel", &CDialogArchive1::ExportToWorkbook},
+        {"Показать мишень", &CDialogArchive1::ShowTarget},
+        {"Распечатать мишень", &CDialogArchive1::PrintTarget},
+        {"Выход", nullptr},
+    };
+    for (const auto& [caption, action] : commands) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        NameAfterText({button});
+        button->setAutoDefault(false);
+        if (action) connect(button, &QPushButton::clicked, this, action);
+        else connect(button, &QPushButton::clicked, this, &QDialog::close);
+        if (action == &CDialogArchive1::ExportToWorkbook) exportButton_ = button;
+        if (action == &CDialogArchive1::PrintTable) printButton_ = button;
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    // Enter in a search field searches; no button takes Enter for itself.
+    searchButton_->setAutoDefault(false);
+}
+
+void CDialogArchive1::hideEvent(QHideEvent* event) {
+    // The result shown belongs to the browser: it goes when the browser goes.
+    if (resultView_) resultView_->hide();
+    QDialog::hideEvent(event);
+}
+
+void CDialogArchive1::Search() {
+    ArchiveSearch search;
+    std::string* const texts[] = {&search.name, &search.group, &search.date, &search.mark, &search.comment};
+    for (size_t i = 0; i < fields_.size(); ++i) *texts[i] = fields_[i]->text().toStdString();
+    Fill(BuildSearchFilter(search));
+}
+
+void CDialogArchive1::Fill(ArchiveFilter filter) {
+    // A search asked for while another runs waits for it; only the latest one counts.
+    if (listing_.Busy()) pendingFill_ = std::move(filter);
+    else StartFill(std::move(filter));
+    ShowBusy();
+}
+
+void CDialogArchive1::StartFill(ArchiveFilter filter) {
+    listing_.Start<ListOutcome>(
+        [filter = std::move(filter)] {
+            ListOutcome out;
+            try {
+                CSQLiteDatabase db(ArchivePath());
+                db.SetFilter(filter);
+                std::vector<ArchiveCells> rows = ListArchive(db, kArchiveListLimit, &out.readError);
+                out.rows.reserve(rows.size());
+                for (ArchiveCells& cells : rows)
+                    out.rows.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+            } catch (const CSQLiteDatabase::Err& e) {
+                out.openError = e.what();
+            }
+            return out;
+        },
+        [this](ListOutcome out) {
+            grid_->SetRows(std::move(out.rows));
+            grid_->SelectRow(0);
+            if (pendingFill_) {
+                ArchiveFilter next = std::move(*pendingFill_);
+                pendingFill_.reset();
+                StartFill(std::move(next));
+            }
+            ShowBusy();
+            if (out.openError) Tell(*out.openError, MsgIcon::Error);
+            // A damaged archive shows what could be read, and says that it is not all.
+            else if (!out.readError.empty())
+                Tell("Архив прочитан не полностью: файл поврежден.\n" + out.readError, MsgIcon::Error);
+            if (!Busy()) emit FillFinished();
+        });
+}
+
+void CDialogArchive1::ShowBusy() {
+    const bool exporting = exporting_.Busy();
+    const bool printing = printing_.Busy();
+    busyText_->setText(exporting  ? QStringLiteral("Сохранение архива в файл Qor.xls...")
+                       : printing ? QStringLiteral("Печать таблицы...")
+                                  : QStringLiteral("Поиск в архиве..."));
+    busyBar_->setAccessibleName(busyText_->text());
+    busyText_->setVisible(Busy());
+    busyBar_->setVisible(Busy());
+    exportButton_->setEnabled(!exporting);
+    printButton_->setEnabled(!printing);
+}
+
+std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
+    const int row = grid_->CurrentRow();
+    if (row < 0) {
+        Tell("Выберите строку таблицы.", MsgIcon::Warning);
+        return std::nullopt;
+    }
+    std::optional<ArchivedResult> found;
+    try {
+        CSQLiteDatabase db(ArchivePath());
+        found = LoadArchivedResult(db, CodeOfCell(grid_->Model().Cell(row, 0)));
+    } catch (const CSQLiteDatabase::Err& e) {
+        Tell(e.what(), MsgIcon::Error);
+        return std::nullopt;
+    }
+    if (!found) Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
+    return found;
+}
+
+void CDialogArchive1::ShowTarget() {
+    const std::optional<ArchivedResult> found = CurrentResult();
+    if (!found) return;
+    if (!resultView_) resultView_ = new CArchiveResultView(this);
+    // A square at most three quarters of the browser's width and no higher than the browser.
+    const int side = std::min(width() * 3 / 4, height()) - 2 * 8;
+    resultView_->Show(*found, side);
+}
+
+void CDialogArchive1::PrintTarget() {
+    std::optional<ArchivedResult> found = CurrentResult();
+    if (!found) return;
+    // The stored texts as they are: no record-and-print dialog in between.
+    PrintResult(found->exercise, &found->result, g_settings.FlagDefaultPrinter != 0, choosePrinter_, {},
+                found->storedShots);
+}
+
+void CDialogArchive1::PrintTable() {
+    if (printing_.Busy()) return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDocName(QString::fromUtf8(kTitle));
+    if (!choosePrinter_ || !choosePrinter_(*printer)) return;
+    // Thousands of rows take a while on paper: the table is printed as it stands now, off the
+    // GUI thread.
+    printing_.Start<bool>([table = grid_->Printout(), printer] { return PrintGrid(table, *printer); },
+                          [this](bool printed) {
+                              ShowBusy();
+                              if (!printed) Tell("Ошибка вывода документа на печать!", MsgIcon::Error);
+                              emit PrintFinished();
+                          });
+    ShowBusy();
+}
+
+void CDialogArchive1::ExportToWorkbook() {
+    const bool started = exporting_.Start<ExportJobOutcome>(
+        [] {
+            ExportJobOutcome out;
+            try {
+                CSQLiteDatabase db(ArchivePath());
+                out.written = ExportArchive(db, ExportPath());
+            } catch (const CSQLiteDatabase::Err& e) {
+                out.openError = e.what();
+            }
+            return out;
+        },
+        [this](ExportJobOutcome out) {
+            ShowBusy();
+            if (out.openError) {
+                Tell(*out.openError, MsgIcon::Error);
+            } else if (out.written.archiveFailed) {
+                Tell("Архив не удается прочитать целиком; файл " + ExportPath() + " не изменен:\n" + out.written.error,
+                     MsgIcon::Error);
+            } else if (!out.written.ok) {
+                Tell("Не удается сохранить архив в файл " + ExportPath() + ":\n" + out.written.error, MsgIcon::Error);
+            } else {
+                Tell("Архив сохранен в файл " + ExportPath() + ".\nЗаписано результатов: " +
+                         std::to_string(out.written.rows) + ".",
+                     MsgIcon::Info);
+            }
+            emit ExportFinished();
+        });
+    if (started) ShowBusy();
+}
+
+}  // namespace qorw

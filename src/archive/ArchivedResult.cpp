@@ -1,0 +1,31 @@
+#include "archive/ArchivedResult.h"
+
+#include "archive/NumberText.h"
+#include "archive/RowCodec.h"
+#include "targets/Scoring.h"
+
+namespace qorw {
+
+int64_t CodeOfCell(const std::string& cell) {
+    const std::optional<long long> code = ScanInteger(cell);
+    return code ? int64_t(*code) : 0;
+}
+
+std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code) {
+    if (code <= 0) return std::nullopt;
+    db.SetFilter(ArchiveFilter::ByCode(code));
+    if (db.Fetch() != CSQLiteDatabase::kOk) return std::nullopt;
+    ArchivedResult a;
+    a.storedShots = DecodeRow(db.Row(), a.exercise, a.result);
+    RecomputeMissCodes(a.result, a.storedShots);
+    return a;
+}
+
+void RecomputeMissCodes(ShooterResult& result, int storedShots) {
+    for (int i = 0; i < storedShots && i < kMaxShots; ++i) {
+        ShotRecord& shot = result.shotList[i];
+        shot.missCode = ClassifyMiss(shot.x, shot.y, shot.score);
+    }
+}
+
+}  // namespace qorw

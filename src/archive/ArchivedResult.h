@@ -1,0 +1,29 @@
+#pragma once
+// One stored result brought back for showing and printing: the row with a given Code, decoded
+// into its exercise and the result of target position 1, each miss with the side it went to.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "archive/CSQLiteDatabase.h"
+
+namespace qorw {
+
+struct ArchivedResult {
+    ExerciseDescription exercise;
+    ShooterResult result;
+    int storedShots = 0;  // shots whose position the row holds: past 25 fired only the first 20
+};
+
+// The Code a grid cell names, as the browser reads it: a text that is not a number is 0, which
+// matches no row.
+int64_t CodeOfCell(const std::string& cell);
+
+// The row with this Code, or nothing when there is none (or the query fails).
+std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code);
+
+// A row keeps no miss codes; they are worked out again from the stored positions and scores,
+// the way the shot was judged when it was fired.
+void RecomputeMissCodes(ShooterResult& result, int storedShots);
+
+}  // namespace qorw
