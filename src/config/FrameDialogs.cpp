@@ -1,7 +1,7 @@
 #include "config/FrameDialogs.h"
 
-#include <QFileDialog>
-
+#include "active/ActiveTargetsListDialog.h"
+#include "config/ExerciseEditorDialog.h"
 #include "config/Settings.h"
 #include "config/SettingsDialog.h"
 #include "config/TotalShots.h"
@@ -9,30 +9,35 @@
 namespace qorw {
 
 namespace {
-const QString kExerciseFilter = QStringLiteral("Exercise init file (*.exc)");
+const char* const kExerciseFilter = "Exercise init file (*.exc)";
 }
 
 std::optional<std::string> QtFrameDialogs::OpenExerciseFile(QWidget* owner, const std::string& folder) {
-    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), kExerciseFilter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.selectFile(QStringLiteral("*.exc"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return ChooseFileWithQt(owner, {false, kExerciseFilter, "", "*.exc", folder});
 }
 
 std::optional<std::string> QtFrameDialogs::SaveExerciseFile(QWidget* owner, const std::string& initialName,
                                                             const std::string& folder) {
-    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), kExerciseFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("exc"));
-    dialog.selectFile(QString::fromStdString(initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return ChooseFileWithQt(owner, {true, kExerciseFilter, "exc", initialName, folder});
 }
 
 bool QtFrameDialogs::EditSettings(QWidget* owner) {
     CDialogSettings dialog(g_settings, g_totalShots.load(), owner);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<std::string> QtFrameDialogs::ChooseFile(QWidget* owner, const FileRequest& request) {
+    return ChooseFileWithQt(owner, request);
+}
+
+bool QtFrameDialogs::EditExercise(QWidget* owner) {
+    CDialogNewExec editor(*this, owner);
+    return editor.exec() == QDialog::Accepted;
+}
+
+void QtFrameDialogs::ShowActiveTargets(QWidget* owner) {
+    CDialogActiveTargetsList list(*this, owner);
+    list.exec();
 }
 
 }  // namespace qorw

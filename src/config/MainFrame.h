@@ -3,11 +3,13 @@
 // menus of the two states (no exercise loaded: menu 4000; exercise loaded: menu 132) with the
 // Space/Escape accelerators, and the exercise commands.
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "config/ExerciseDescription.h"
 #include "engine/ExerciseHost.h"
 
 class QLabel;
@@ -16,6 +18,7 @@ class QMenuBar;
 
 namespace qorw {
 
+class CDialogExecList;
 class CExercise;
 class FrameDialogs;
 
@@ -68,6 +71,21 @@ public:
     void CloseExercise();
     void RunTestCycle();
 
+    // The exercise list and editor commands, and the active-target list.
+    void ShowExerciseList();  // 4014: a fresh list in place of one that is open
+    void NewExercise();       // 4003
+    bool EditExercise();      // 4023; true when the editor was left with OK
+    void ShowActiveTargets(); // 4016
+    CDialogExecList* ExerciseList() const;
+    FrameDialogs& Dialogs() { return *dialogs_; }
+    // For the exercise list: closes the current exercise and reads path into a new one, which
+    // is prepared; a file that cannot be read leaves no exercise (no message) and gives false.
+    bool OpenListedExercise(const std::string& path);
+    // Closes the current exercise and prepares a new one holding a copy of d.
+    void ReplaceExercise(const ExerciseDescription& d);
+    // Writes the current exercise to path; "Не удается записать файл!" and false when not.
+    bool WriteExercise(const std::string& path);
+
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
     QAction* CommandAction(int id) const;
@@ -104,6 +122,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    QPointer<CDialogExecList> execList_;
 };
 
 }  // namespace qorw
