@@ -31,6 +31,7 @@ CDialogActiveTargets::CDialogActiveTargets(FileChooser& files, QWidget* parent) 
 
     auto* left = new QVBoxLayout;
     lines_ = new QListWidget(this);
+    lines_->setMinimumWidth(280);
     left->addWidget(CaptionLabel(this, QStringLiteral("Последовательность действий"), lines_));
     left->addWidget(lines_);
     layout->addLayout(left, 1);

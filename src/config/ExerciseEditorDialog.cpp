@@ -26,7 +26,7 @@ QComboBox* Combo(QWidget* parent, const QString& name) {
     auto* combo = new QComboBox(parent);
     combo->setAccessibleName(name);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(12);
+    combo->setMinimumContentsLength(26);
     return combo;
 }
 
@@ -64,7 +64,6 @@ void CDialogNewExec::Build() {
     for (int i = 0; i < kTargetPositions; ++i) {
         shooters_[i] = new QCheckBox(QStringLiteral("Стрелок %1").arg(i + 1), shootersBox);
         types_[i] = Combo(shootersBox, QStringLiteral("Тип мишени, стрелок %1").arg(i + 1));
-        types_[i]->setMinimumContentsLength(24);
         shootersGrid->addWidget(shooters_[i], i + 1, 0);
         shootersGrid->addWidget(types_[i], i + 1, 1);
         connect(shooters_[i], &QCheckBox::toggled, this, [this, i](bool on) { ShooterToggled(i, on); });
@@ -79,7 +78,6 @@ void CDialogNewExec::Build() {
     grid->addWidget(shots_, 0, 1);
     grid->addWidget(shotsEdit_, 0, 2);
     time_ = Combo(shooting, QString());
-    time_->setMinimumContentsLength(24);
     timeEdit_ = DigitsEdit(shooting, QString(), QStringLiteral("Время стрельбы, сек"));
     grid->addWidget(CaptionLabel(shooting, QStringLiteral("Выберите время стрельбы: "), time_), 1, 0);
     grid->addWidget(time_, 1, 1);

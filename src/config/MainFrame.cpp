@@ -283,7 +283,6 @@ void CMainFrame::ShowExerciseList() {
     delete execList_;
     execList_ = new CDialogExecList(*this);
     execList_->show();
-    execList_->raise();
 }
 
 void CMainFrame::NewExercise() {
