@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build git pkg-config python3 make
   # libraries
   qt6-base-dev qt6-qpa-plugins libsqlite3-dev libgsf-1-dev libasound2-dev
+  # Qt's own dialogs (print, files) in Russian
+  qt6-translations-l10n
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # headless runs, reading PDFs and workbooks back, fonts, locales

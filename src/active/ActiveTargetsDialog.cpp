@@ -15,6 +15,7 @@
 #include "active/ProgrammeFiles.h"
 #include "config/ProgramFolder.h"
 #include "ui/FileChooser.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FormControls.h"
 
 namespace qorw {
@@ -32,7 +33,7 @@ CDialogActiveTargets::CDialogActiveTargets(FileChooser& files, QWidget* parent) 
     auto* left = new QVBoxLayout;
     lines_ = new QListWidget(this);
     lines_->setMinimumWidth(280);
-    left->addWidget(CaptionLabel(this, QStringLiteral("Последовательность действий"), lines_));
+    left->addWidget(CaptionLabel(QStringLiteral("Последовательность действий"), lines_, this));
     left->addWidget(lines_);
     layout->addLayout(left, 1);
 
@@ -41,7 +42,7 @@ CDialogActiveTargets::CDialogActiveTargets(FileChooser& files, QWidget* parent) 
     delay_ = new QLineEdit(QStringLiteral("5"), this);
     delay_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), delay_));
     delay_->setMaximumWidth(60);
-    delayRow->addWidget(CaptionLabel(this, QStringLiteral("Через "), delay_));
+    delayRow->addWidget(CaptionLabel(QStringLiteral("Через "), delay_, this));
     delayRow->addWidget(delay_);
     delayRow->addWidget(new QLabel(QStringLiteral("секунд"), this));
     delayRow->addStretch();
@@ -71,12 +72,12 @@ CDialogActiveTargets::CDialogActiveTargets(FileChooser& files, QWidget* parent) 
     grid->addWidget(lightOffTarget_, 1, 1);
     grid->addWidget(shots_, 2, 0);
     grid->addWidget(shotsTarget_, 2, 1);
-    grid->addWidget(CaptionLabel(actions, QStringLiteral("кол-во"), shotsCount_), 2, 2);
+    grid->addWidget(CaptionLabel(QStringLiteral("кол-во"), shotsCount_, actions), 2, 2);
     grid->addWidget(shotsCount_, 2, 3);
     grid->addWidget(random_, 3, 0);
-    grid->addWidget(CaptionLabel(actions, QStringLiteral("1-"), randomHighest_), 3, 1, Qt::AlignRight);
+    grid->addWidget(CaptionLabel(QStringLiteral("1-"), randomHighest_, actions), 3, 1, Qt::AlignRight);
     grid->addWidget(randomHighest_, 3, 2);
-    grid->addWidget(CaptionLabel(actions, QStringLiteral("на время"), randomSeconds_), 3, 3);
+    grid->addWidget(CaptionLabel(QStringLiteral("на время"), randomSeconds_, actions), 3, 3);
     grid->addWidget(randomSeconds_, 3, 4);
     grid->addWidget(new QLabel(QStringLiteral("сек."), actions), 3, 5);
     grid->addWidget(stop_, 4, 0, 1, 6);

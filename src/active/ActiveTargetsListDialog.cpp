@@ -9,7 +9,7 @@
 #include "active/ActiveTargetsDialog.h"
 #include "active/ProgrammeFiles.h"
 #include "config/FileErrors.h"
-#include "ui/FormControls.h"
+#include "ui/AccessibleNames.h"
 
 namespace qorw {
 
@@ -20,8 +20,7 @@ CDialogActiveTargetsList::CDialogActiveTargetsList(FileChooser& files, QWidget* 
     names_ = new QListWidget(this);
     names_->setAccessibleName(QStringLiteral("Программы активных мишеней"));
     shown_ = new QListWidget(this);
-    auto* caption = new QLabel(QStringLiteral("Выбранный файл:"), this);
-    CaptionControl(caption, shown_);
+    QLabel* caption = CaptionLabel(QStringLiteral("Выбранный файл:"), shown_, this);
 
     auto* add = new QPushButton(QStringLiteral("Добавить"), this);
     edit_ = new QPushButton(QStringLiteral("Редактировать"), this);

@@ -18,6 +18,7 @@ constexpr uint32_t kFirstReturnShotMs = 20;
 constexpr uint32_t kReturnShotPeriodMs = 300;
 constexpr uint32_t kFirstRandomMs = 10;
 constexpr int kLastTarget = 4;
+constexpr int32_t kMaxReturnShots = 1000000;
 
 // The lit words are shared with the shooter threads; targets without a word are left alone.
 void SetLitBits(int t, uint32_t bits) {
@@ -97,35 +98,36 @@ void CSmartTarget::RunCommand(const std::string& line, bool& advance) {
     const char* p = line.c_str();
     const int command = Command(line);
     const bool main = target_ == kMainRunner;
+    // A known command whose arguments do not scan does nothing and the programme goes on; only
+    // an unknown command number (and the stop line) holds the runner.
     // Targets beyond the fifth have no light and no lit word: their commands are skipped
     // rather than sent as bytes that would address another command.
+    // Counts are scanned unsigned, so "-1" arrives wrapped; they are taken back as the signed
+    // numbers they were written as.
     switch (command) {
         case 1:
         case 2:
-            if (std::sscanf(p, "%u%u", &c, &t) != 2) break;
-            if (!main && t <= kLastTarget) {
-                if (command == 1) {
-                    switches_.LightOn(int(t));
-                    SetLitBits(int(t), kLitOn);
-                } else {
-                    switches_.LightOff(int(t));
-                    ClearLitBits(int(t), kLitOn);
-                }
+            if (main || std::sscanf(p, "%u%u", &c, &t) != 2 || t > kLastTarget) return;
+            if (command == 1) {
+                switches_.LightOn(int(t));
+                SetLitBits(int(t), kLitOn);
+            } else {
+                switches_.LightOff(int(t));
+                ClearLitBits(int(t), kLitOn);
             }
             return;
         case 3: return;
         case 4:
-            if (std::sscanf(p, "%u%u%u", &c, &t, &n) != 3) break;
-            if (!main && t <= kLastTarget) {
-                returnShotsLeft_[t] = int(std::min<unsigned>(n, 1000000));
-                timers_->Start(timerBase_ + int(t), kFirstReturnShotMs);
-                SetLitBits(int(t), kLitPulsesPending);
-            }
+            if (main || std::sscanf(p, "%u%u%u", &c, &t, &n) != 3 || t > kLastTarget) return;
+            // A count below 1 fires nothing: the first expiry ends the burst.
+            returnShotsLeft_[t] = std::min(int32_t(n), kMaxReturnShots);
+            timers_->Start(timerBase_ + int(t), kFirstReturnShotMs);
+            SetLitBits(int(t), kLitPulsesPending);
             return;
         case 5:
             if (!main) break;
-            if (std::sscanf(p, "%u%u%u", &c, &t, &n) != 3) break;
-            if (t >= 1 && n >= 1 && n < 4000000) {
+            if (std::sscanf(p, "%u%u%u", &c, &t, &n) != 3) return;
+            if (int32_t(t) >= 1 && int32_t(n) >= 1 && n < 4000000) {
                 randomOn_ = true;
                 randomMax_ = int(std::min<unsigned>(t, kLastTarget));  // lit words exist for five targets
                 randomPeriodS_ = int(n);
@@ -137,7 +139,7 @@ void CSmartTarget::RunCommand(const std::string& line, bool& advance) {
             advance = false;  // the programme stays on its stop line
             return;
     }
-    advance = false;  // an unknown or unreadable command holds the runner where it is
+    advance = false;  // an unknown command holds the runner where it is
 }
 
 void CSmartTarget::KillRunTimers() {

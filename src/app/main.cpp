@@ -16,6 +16,7 @@
 #include "ui/FontMapping.h"
 #include "ui/KeyStateFilter.h"
 #include "ui/QtMessageSink.h"
+#include "ui/QtTranslations.h"
 
 int main(int argc, char** argv) {
     qorw::SetProgramFolder(qorw::FindProgramFolder(argc, argv));
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qorw::RestoreNumericLocale();
     qorw::InstallFontSubstitutions();
+    qorw::InstallQtRussianTexts();
     QApplication::setApplicationName(QStringLiteral("Qorw"));
 
     QCommandLineParser cli;

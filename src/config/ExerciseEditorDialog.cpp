@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "active/ActiveTargetsListDialog.h"
 #include "config/ExerciseFile.h"
 #include "config/FileErrors.h"
 #include "config/FrameDialogs.h"
 #include "config/ProgramFolder.h"
 #include "config/SoundList.h"
 #include "targets/TargetType.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FormControls.h"
 
 namespace qorw {
@@ -74,12 +76,12 @@ void CDialogNewExec::Build() {
     auto* grid = new QGridLayout(shooting);
     shots_ = Combo(shooting, QString());
     shotsEdit_ = DigitsEdit(shooting, QString(), QStringLiteral("Количество выстрелов"));
-    grid->addWidget(CaptionLabel(shooting, QStringLiteral("Выберите количество выстрелов: "), shots_), 0, 0);
+    grid->addWidget(CaptionLabel(QStringLiteral("Выберите количество выстрелов: "), shots_, shooting), 0, 0);
     grid->addWidget(shots_, 0, 1);
     grid->addWidget(shotsEdit_, 0, 2);
     time_ = Combo(shooting, QString());
     timeEdit_ = DigitsEdit(shooting, QString(), QStringLiteral("Время стрельбы, сек"));
-    grid->addWidget(CaptionLabel(shooting, QStringLiteral("Выберите время стрельбы: "), time_), 1, 0);
+    grid->addWidget(CaptionLabel(QStringLiteral("Выберите время стрельбы: "), time_, shooting), 1, 0);
     grid->addWidget(time_, 1, 1);
     grid->addWidget(timeEdit_, 1, 2);
     fireTransfer_ = new QCheckBox(QStringLiteral("Работа с переносом огня"), shooting);
@@ -90,7 +92,7 @@ void CDialogNewExec::Build() {
     repeatPause_ = DigitsEdit(shooting, QString());
     repeatRow->addWidget(repeat_);
     repeatRow->addWidget(repeatPause_);
-    repeatRow->addWidget(CaptionLabel(shooting, QStringLiteral("сек"), repeatPause_));
+    repeatRow->addWidget(CaptionLabel(QStringLiteral("сек"), repeatPause_, shooting));
     repeatRow->addStretch();
     grid->addLayout(repeatRow, 3, 0, 1, 3);
 
@@ -98,7 +100,7 @@ void CDialogNewExec::Build() {
     competition_ = new QCheckBox(QStringLiteral("Режим соревнования"), shooting);
     sightingShots_ = DigitsEdit(shooting, QString());
     competitionRow->addWidget(competition_);
-    competitionRow->addWidget(CaptionLabel(shooting, QStringLiteral("(пристрелочных выстрелов"), sightingShots_));
+    competitionRow->addWidget(CaptionLabel(QStringLiteral("(пристрелочных выстрелов"), sightingShots_, shooting));
     competitionRow->addWidget(sightingShots_);
     competitionRow->addWidget(new QLabel(QStringLiteral("шт.)"), shooting));
     competitionRow->addStretch();
@@ -144,7 +146,7 @@ void CDialogNewExec::Build() {
     const std::pair<const char*, QComboBox*> sounds[] = {
         {"Начало стрельбы", soundStart_}, {"Выстрел", soundShot_}, {"Конец стрельбы", soundEnd_}};
     for (auto [caption, combo] : sounds) {
-        soundsColumn->addWidget(CaptionLabel(soundsBox, QString::fromUtf8(caption), combo));
+        soundsColumn->addWidget(CaptionLabel(QString::fromUtf8(caption), combo, soundsBox));
         soundsColumn->addWidget(combo);
     }
     right->addWidget(soundsBox);
@@ -250,7 +252,8 @@ void CDialogNewExec::ShooterToggled(int position, bool checked) {
 }
 
 void CDialogNewExec::AddProgramme() {
-    dialogs_.ShowActiveTargets(this);
+    CDialogActiveTargetsList list(dialogs_, this);
+    dialogs_.RunModal(list);
     // The programmes may have changed; keep the one chosen when it is still there.
     const std::string chosen =
         programme_->currentIndex() >= 0 ? programme_->currentText().toStdString() : g_workingDescription.SmartTargetFileName;

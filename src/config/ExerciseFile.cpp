@@ -59,8 +59,10 @@ void ScanWindow(const std::string& line, ExerciseDescription& d) {
     d.WindowStored[i] = 1;
 }
 
+// A line with no name after the separator keeps the name the description has (the default
+// "Qorw" or an earlier line's) and still loads it, so the coefficients always match the name.
 void ScanCalibrationFile(const std::string& line, ExerciseDescription& d) {
-    if (!ScanText(line, d.CalibrationFile)) return;
+    ScanText(line, d.CalibrationFile);
     LoadZeroingFileAllTargets(ProgramPath(d.CalibrationFile + ".pr"));
 }
 

@@ -18,7 +18,7 @@
 #include "config/ProgramFolder.h"
 #include "engine/Exercise.h"
 #include "platform/MessageSink.h"
-#include "ui/FormControls.h"
+#include "ui/AccessibleNames.h"
 
 namespace qorw {
 
@@ -60,8 +60,7 @@ CDialogExecList::CDialogExecList(CMainFrame& frame) : QDialog(&frame), frame_(fr
     auto* quit = new QPushButton(QStringLiteral("Выход"), this);
     text_ = new QTextEdit(this);
     text_->setReadOnly(true);
-    auto* caption = new QLabel(QStringLiteral("Выбранное упражнение:"), this);
-    CaptionControl(caption, text_);
+    QLabel* caption = CaptionLabel(QStringLiteral("Выбранное упражнение:"), text_, this);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, edit_, remove_, quit}) buttons->addWidget(b);
@@ -163,7 +162,7 @@ void CDialogExecList::SelectQuietly(const QString& name) {
 }
 
 void CDialogExecList::AddExercise() {
-    if (!frame_.Dialogs().EditExercise(this)) return;
+    if (!frame_.RunExerciseEditor(this)) return;
     const auto chosen = frame_.Dialogs().SaveExerciseFile(this, "Введите название упражнения", ExerciseFolder(Category()));
     if (!chosen) return;
     // The list finds its exercises by name in the category's folder, so the file goes there

@@ -1,10 +1,9 @@
 #include "config/FrameDialogs.h"
 
-#include "active/ActiveTargetsListDialog.h"
-#include "config/ExerciseEditorDialog.h"
 #include "config/Settings.h"
 #include "config/SettingsDialog.h"
 #include "config/TotalShots.h"
+#include "targets/ResultPrinting.h"
 
 namespace qorw {
 
@@ -26,18 +25,12 @@ bool QtFrameDialogs::EditSettings(QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<std::string> QtFrameDialogs::ChooseFile(QWidget* owner, const FileRequest& request) {
+int FrameDialogs::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+bool FrameDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) { return ShowPrintDialog(printer, owner); }
+
+std::optional<std::string> FrameDialogs::ChooseFile(QWidget* owner, const FileRequest& request) {
     return ChooseFileWithQt(owner, request);
-}
-
-bool QtFrameDialogs::EditExercise(QWidget* owner) {
-    CDialogNewExec editor(*this, owner);
-    return editor.exec() == QDialog::Accepted;
-}
-
-void QtFrameDialogs::ShowActiveTargets(QWidget* owner) {
-    CDialogActiveTargetsList list(*this, owner);
-    list.exec();
 }
 
 }  // namespace qorw

@@ -6,6 +6,8 @@
 
 #include "ui/FileChooser.h"
 
+class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace qorw {
@@ -19,14 +21,12 @@ public:
                                                         const std::string& folder) = 0;
     // The settings dialog over the global settings; true on "Сохранить".
     virtual bool EditSettings(QWidget* owner) = 0;
-
-    // A stand-in that does not answer the dialogs below cancels them.
-    // Any other file dialog (programmes, ...).
-    std::optional<std::string> ChooseFile(QWidget*, const FileRequest&) override { return std::nullopt; }
-    // The exercise editor over the working description; true on "Сохранить и выйти".
-    virtual bool EditExercise(QWidget*) { return false; }
-    // The active-target list, modal.
-    virtual void ShowActiveTargets(QWidget*) {}
+    // A command's own modal dialog (review, record and print, groups): its result code.
+    virtual int RunModal(QDialog& dialog);
+    // Qt's print dialog for a result's page; false on cancel.
+    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer);
+    // Any other file dialog (programmes, ...): Qt's file dialog.
+    std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request) override;
 };
 
 // The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.
@@ -36,9 +36,6 @@ public:
     std::optional<std::string> SaveExerciseFile(QWidget* owner, const std::string& initialName,
                                                 const std::string& folder) override;
     bool EditSettings(QWidget* owner) override;
-    std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request) override;
-    bool EditExercise(QWidget* owner) override;
-    void ShowActiveTargets(QWidget* owner) override;
 };
 
 }  // namespace qorw

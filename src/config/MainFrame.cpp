@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "active/ActiveTargetsListDialog.h"
+#include "config/ExerciseEditorDialog.h"
 #include "config/ExerciseFile.h"
 #include "config/ExerciseListDialog.h"
 #include "config/FileErrors.h"
@@ -33,12 +35,18 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
     workspace_->setPalette(palette);
     setCentralWidget(workspace_);
+    // Assistive technology reads a pane by what it is for; what it shows is its description.
+    static const char* const kPaneNames[kPanes] = {"Состояние", "Файл упражнения",  "Выстрелы",
+                                                   "Резерв",    "Связь с мишенями", "Точки траекторий"};
+    menuBar()->setAccessibleName(QStringLiteral("Главное меню"));
     for (int i = 0; i < kPanes; ++i) {
         panes_[i] = new QLabel(this);
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
+    statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
     statusBar()->setSizeGripEnabled(false);
     BuildMenu4000();
     LayOutPanes();
@@ -67,7 +75,8 @@ void CMainFrame::AddMoreMenu(QMenuBar* bar) {
     QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
     connect(AddCommand(more, QStringLiteral("Активные мишени..."), kActiveTargets), &QAction::triggered, this,
             &CMainFrame::ShowActiveTargets);
-    AddPending(more, QStringLiteral("Группы стрелков..."), kGroups);
+    connect(AddCommand(more, QStringLiteral("Группы стрелков..."), kGroups), &QAction::triggered, this,
+            &CMainFrame::OpenGroups);
     more->addSeparator();
     connect(AddCommand(more, QStringLiteral("Настройки..."), kSettings), &QAction::triggered, this,
             &CMainFrame::OpenSettings);
@@ -92,6 +101,7 @@ void CMainFrame::BuildMenu4000() {
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
     connect(AddPending(bar, QStringLiteral("."), kTestCycle), &QAction::triggered, this, &CMainFrame::RunTestCycle);
+    NameMenus();
     exerciseMenu_ = false;
 }
 
@@ -123,14 +133,24 @@ void CMainFrame::BuildMenu132() {
     AddCommand(bar, QStringLiteral("|"), 0);
     bar->addSeparator();
     QMenu* results = bar->addMenu(QStringLiteral("Результаты стрельбы"));
-    AddPending(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots);
-    AddPending(results, QStringLiteral("Печать мишени"), kPrintTarget);
-    AddPending(results, QStringLiteral("Сохранить в архив"), kSaveToArchive);
+    connect(AddCommand(results, QStringLiteral("Просмотреть выстрелы"), kReviewShots), &QAction::triggered, this,
+            &CMainFrame::ReviewShots);
+    connect(AddCommand(results, QStringLiteral("Печать мишени"), kPrintTarget), &QAction::triggered, this,
+            &CMainFrame::PrintTarget);
+    connect(AddCommand(results, QStringLiteral("Сохранить в архив"), kSaveToArchive), &QAction::triggered, this,
+            &CMainFrame::SaveToArchive);
     AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,
             &CMainFrame::CloseExercise);
+    NameMenus();
     exerciseMenu_ = true;
+}
+
+void CMainFrame::NameMenus() {
+    // A popup menu has no name of its own; a screen reader announces it by its title.
+    for (QAction* action : menuBar()->actions())
+        if (QMenu* menu = action->menu()) menu->setAccessibleName(menu->title());
 }
 
 QAction* CMainFrame::CommandAction(int id) const {
@@ -180,7 +200,9 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
-    if (pane >= 0 && pane < kPanes) panes_[pane]->setText(text);
+    if (pane < 0 || pane >= kPanes) return;
+    panes_[pane]->setText(text);
+    panes_[pane]->setAccessibleDescription(text);
 }
 
 QString CMainFrame::PaneText(int pane) const {
@@ -286,7 +308,7 @@ void CMainFrame::ShowExerciseList() {
 }
 
 void CMainFrame::NewExercise() {
-    if (!dialogs_->EditExercise(this)) return;
+    if (!RunExerciseEditor(this)) return;
     WriteSettings();
     for (int32_t& stored : g_workingDescription.WindowStored) stored = 0;
     ReplaceExercise(g_workingDescription);
@@ -300,7 +322,7 @@ bool CMainFrame::EditExercise() {
     if (!exercise_ || running_) return false;
     g_workingDescription = exercise_->description;
     const std::string path = exercise_->Path();
-    if (!dialogs_->EditExercise(this)) return false;
+    if (!RunExerciseEditor(this)) return false;
     ReplaceExercise(g_workingDescription);
     // An exercise never saved has no file to go back to: ask for one rather than lose the change.
     std::optional<std::string> file = path;
@@ -309,7 +331,15 @@ bool CMainFrame::EditExercise() {
     return true;
 }
 
-void CMainFrame::ShowActiveTargets() { dialogs_->ShowActiveTargets(this); }
+void CMainFrame::ShowActiveTargets() {
+    CDialogActiveTargetsList list(*dialogs_, this);
+    dialogs_->RunModal(list);
+}
+
+bool CMainFrame::RunExerciseEditor(QWidget* owner) {
+    CDialogNewExec editor(*dialogs_, owner);
+    return dialogs_->RunModal(editor) == QDialog::Accepted;
+}
 
 bool CMainFrame::OpenListedExercise(const std::string& path) {
     if (running_) return false;

@@ -70,6 +70,11 @@ public:
     void OpenSettings();
     void CloseExercise();
     void RunTestCycle();
+    // After a series, for the selected shooter's target (MainFrameResults.cpp).
+    void ReviewShots();
+    void PrintTarget();
+    void SaveToArchive();
+    void OpenGroups();
 
     // The exercise list and editor commands, and the active-target list.
     void ShowExerciseList();  // 4014: a fresh list in place of one that is open
@@ -78,6 +83,8 @@ public:
     void ShowActiveTargets(); // 4016
     CDialogExecList* ExerciseList() const;
     FrameDialogs& Dialogs() { return *dialogs_; }
+    // The exercise editor over the working description; true when left with OK.
+    bool RunExerciseEditor(QWidget* owner);
     // For the exercise list: closes the current exercise and reads path into a new one, which
     // is prepared; a file that cannot be read leaves no exercise (no message) and gives false.
     bool OpenListedExercise(const std::string& path);
@@ -107,6 +114,7 @@ private:
     void BuildMenu4000();
     void BuildMenu132();
     void AddMoreMenu(QMenuBar* bar);
+    void NameMenus();
     QAction* AddCommand(QWidget* menu, const QString& text, int id);
     QAction* AddPending(QWidget* menu, const QString& text, int id);
     void LayOutPanes();
@@ -123,6 +131,7 @@ private:
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
     QPointer<CDialogExecList> execList_;
+    bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
 };
 
 }  // namespace qorw

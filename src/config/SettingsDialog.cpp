@@ -52,8 +52,11 @@ CDialogSettings::CDialogSettings(ProgramSettings& settings, long totalShots, QWi
         {"Усреднение точки прицеливания", roundGun},
     };
     int row = 0;
+    // Each edit is named by its own label (a buddy), not by the frame around it.
     for (auto [label, edit] : rows) {
-        a->addWidget(new QLabel(QString::fromUtf8(label), aim), row, 0);
+        auto* caption = new QLabel(QString::fromUtf8(label), aim);
+        caption->setBuddy(edit);
+        a->addWidget(caption, row, 0);
         a->addWidget(edit, row++, 1);
     }
     layout->addWidget(aim);
@@ -61,7 +64,9 @@ CDialogSettings::CDialogSettings(ProgramSettings& settings, long totalShots, QWi
     auto* redraw = new QHBoxLayout;
     redrawInterval = DigitsEdit(this, QString::number(copy_.RedrawInterval));
     redrawInterval->setAlignment(Qt::AlignCenter);
-    redraw->addWidget(new QLabel(QStringLiteral("Интервал обновления:"), this));
+    auto* redrawLabel = new QLabel(QStringLiteral("Интервал обновления:"), this);
+    redrawLabel->setBuddy(redrawInterval);
+    redraw->addWidget(redrawLabel);
     redraw->addWidget(redrawInterval);
     redraw->addStretch();
     layout->addLayout(redraw);
@@ -73,6 +78,7 @@ CDialogSettings::CDialogSettings(ProgramSettings& settings, long totalShots, QWi
     portLabel = new QLabel(QStringLiteral("Номер последовательного порта: "), this);
     comLabel = new QLabel(QStringLiteral("COM"), this);
     port = DigitsEdit(this, QString::number(copy_.SerialPort));
+    portLabel->setBuddy(port);
     portRow->addWidget(portLabel);
     portRow->addWidget(comLabel);
     portRow->addWidget(port);

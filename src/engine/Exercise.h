@@ -74,6 +74,8 @@ public:
     bool InUse(int index) const;
     int TargetsInUse() const;
     const ShooterResult& Stored(int shooter, int index) const { return stored_[shooter][index]; }
+    // The record-and-print dialog writes the shooter's name, group, comment and grade here.
+    ShooterResult& Stored(int shooter, int index) { return stored_[shooter][index]; }
     CTargetWnd* TargetWindow(int index) const { return targetWnd_[index]; }
     CExerciseStatisticWindow* StatisticWindow(int index) const { return statisticWnd_[index]; }
     CSmartTarget* Runner(int index) const { return runner_[index].get(); }

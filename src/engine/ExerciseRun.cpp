@@ -201,6 +201,8 @@ bool CExercise::CountDown() {
     return repeat;
 }
 
-void CExercise::PlayEndSound() { Sound().Play(SoundPath(description.SoundEnd), PlayMode::AsyncNoStop); }
+// The last shot's sound usually still plays when a series ends: the end sound follows it, uncut,
+// while the run goes on (the player does the waiting, not this thread).
+void CExercise::PlayEndSound() { Sound().Play(SoundPath(description.SoundEnd), PlayMode::AsyncAfterCurrent); }
 
 }  // namespace qorw

@@ -9,9 +9,11 @@ namespace qorw {
 
 namespace {
 
+// The length is read from the file as unsigned, so "RoundGun = -1" arrives as 4294967295; taken
+// as the signed number it was written as, a length of 0 or less means no averaging.
 double AveragingWeight() {
-    const uint32_t length = g_settings.RoundGun;
-    return length == 0 ? 1.0 : 1.0 / double(length);
+    const int32_t length = int32_t(g_settings.RoundGun);
+    return length <= 0 ? 1.0 : 1.0 / double(length);
 }
 
 // Folds slot `slot` of s into the running average of target t and writes the averages back.

@@ -1,6 +1,6 @@
 #pragma once
 // The consumer side of the sample queues: take the oldest waiting sample of a target through
-// the running averages of the setting RoundGun (k = 1 / RoundGun; 0 means no averaging).
+// the running averages of the setting RoundGun (k = 1 / RoundGun; 0 or less means no averaging).
 #include "link/TrainerSample.h"
 
 namespace qorw {

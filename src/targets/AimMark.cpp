@@ -14,11 +14,9 @@ QImage MakeAimMark(const QColor& colour) {
     const int c = kAimMarkSize / 2;  // 15: the centre pixel
     painter.drawEllipse(QPoint(c, c), 15, 15);
     painter.drawEllipse(QPoint(c, c), 4, 4);
-    // The cross stops short of the inner ring so the aim point itself stays visible.
-    painter.drawLine(c, 0, c, c - 6);
-    painter.drawLine(c, c + 6, c, kAimMarkSize - 1);
-    painter.drawLine(0, c, c - 6, c);
-    painter.drawLine(c + 6, c, kAimMarkSize - 1, c);
+    // The cross runs through the centre: where its lines meet is the aim point.
+    painter.drawLine(c, 0, c, kAimMarkSize - 1);
+    painter.drawLine(0, c, kAimMarkSize - 1, c);
     return image;
 }
 

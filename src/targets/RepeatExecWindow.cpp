@@ -10,10 +10,17 @@ namespace qorw {
 
 CRepeatExecWindow::CRepeatExecWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(" ");
+    // Drawn by hand: a screen reader gets the window's purpose and, as its description, the texts.
+    setAccessibleName(QStringLiteral("Повтор серии"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(500, 200);
     MakeFonts();
-    if (parent) move((parent->width() - width()) / 2, (parent->height() - height()) / 2);
+    if (parent) {
+        // Centred over the main window (menu bar and status bar included), not over the parent.
+        const QWidget* main = parent->window();
+        const QPoint centre = parent->mapFrom(main, QPoint(main->width() / 2, main->height() / 2));
+        move(centre - QPoint(width() / 2, height() / 2));
+    }
     raise();
 }
 
@@ -57,6 +64,7 @@ void CRepeatExecWindow::Render(int seconds) {
     writeCentred(boldFont_, CountdownText(seconds), half - boldHeight);
     const int normalHeight = QFontMetrics(normalFont_).height();
     writeCentred(normalFont_, HintText(), half + normalHeight);
+    setAccessibleDescription(CountdownText(seconds) + ". " + HintText());
     painted_ = seconds;
     ++renders_;
 }

@@ -10,7 +10,7 @@ namespace qorw {
 class CRepeatExecWindow : public QWidget {
     Q_OBJECT
 public:
-    // A 500 x 200 child of `parent`, centred over it and raised.
+    // A 500 x 200 child of `parent`, centred over the window `parent` belongs to, and raised.
     explicit CRepeatExecWindow(QWidget* parent = nullptr);
 
     void SetSeconds(int seconds);

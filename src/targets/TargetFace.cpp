@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/FontMapping.h"
+
 namespace qorw {
 
 namespace {
@@ -32,9 +34,7 @@ void TargetFace::SetZoom(double zoom) {
 
 void TargetFace::RebuildTools() {
     const double s = PixelsPerUnit();
-    labelFont_ = QFont("Arial");
-    labelFont_.setWeight(QFont::Bold);
-    labelFont_.setPixelSize(std::max(1, int(10 * s)));
+    labelFont_ = CellHeightFont("Arial", std::max(1, int(10 * s)), 700);
     const int width = int(0.7 * s + 1);
     blackPen_ = QPen(kBlack, width, Qt::SolidLine);
     whitePen_ = QPen(kWhite, width, Qt::SolidLine);

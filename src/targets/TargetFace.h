@@ -26,6 +26,9 @@ public:
     // Draws the face of type through an active painter; nothing without one. Sets the zoom the
     // type is shown at and the shot radius its shots are scored with.
     void Draw(QPainter& painter, TargetType type);
+    // The same on a printed page, u pixels per 1/200 of the page's shorter side: the chest
+    // figure is drawn in outline there, every other face as on the screen.
+    void DrawPrinted(QPainter& painter, TargetType type, double u);
 
     double scale() const { return scale_; }
     double offsetX() const { return offsetX_; }
@@ -33,6 +36,8 @@ public:
     double zoom() const { return zoom_; }
     bool dirty() const { return dirty_; }
     double shotRadius() const { return shotRadius_; }
+    // The ring numbers' font as last rebuilt by a drawing.
+    const QFont& labelFont() const { return labelFont_; }
 
     double PixelsPerUnit() const { return zoom_ * scale_; }
     // Pixel of a point in target units (-100..+100 on the sheet), truncated as drawn.
@@ -46,6 +51,7 @@ private:
     void DrawSportTarget(QPainter& p);
     void DrawTargetNo8(QPainter& p);
     void DrawPicture(QPainter& p, TargetType type);
+    void DrawPrintedChestFigure(QPainter& p, double u);
 
     // Helpers in sheet units, measured from the sheet's top-left corner (0..200).
     QPoint SheetPixel(double x, double y) const;

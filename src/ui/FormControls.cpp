@@ -1,21 +1,9 @@
 #include "ui/FormControls.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 namespace qorw {
-
-void CaptionControl(QLabel* label, QWidget* control) {
-    label->setBuddy(control);
-    control->setAccessibleName(label->text().trimmed());
-}
-
-QLabel* CaptionLabel(QWidget* parent, const QString& text, QWidget* control) {
-    auto* label = new QLabel(text, parent);
-    CaptionControl(label, control);
-    return label;
-}
 
 QLineEdit* DigitsEdit(QWidget* parent, const QString& text, const QString& name) {
     auto* edit = new QLineEdit(text, parent);

@@ -98,7 +98,7 @@ TEST_F(ProgrammeDialogs, EditedProgrammeGoesBackUnderItsNameBeforeItsStop) {
     EXPECT_EQ(Lines(editor)->count(), 6);
     EXPECT_EQ(Lines(editor)->currentRow(), 4) << "new lines go in before \"Стоп\"";
     EXPECT_TRUE(Named<QRadioButton>(editor, "Включить подсветку мишени ")->isChecked());
-    EXPECT_EQ(Named<QLineEdit>(editor, "Через")->text(), "5");
+    EXPECT_EQ(Named<QLineEdit>(editor, "Через ")->text(), "5");
     editor->grab().save(QString::fromStdString(qorw::test::TestOutputDir() + "active-targets-editor.png"));
 
     Choose(editor, "Выстрелы мишени");
@@ -119,11 +119,11 @@ TEST_F(ProgrammeDialogs, NewProgrammeBuiltLineByLineAndSavedInTheProgramFolder) 
     EXPECT_EQ(Items(Lines(editor)), QStringList{"Начало упражнения"});
 
     // Delay 0 and light on target 2: only the line "1 1".
-    Edit(editor, "Через", "0");
+    Edit(editor, "Через ", "0");
     Edit(editor, "Включить подсветку мишени", "2");
     Click(editor, "Добавить");
     // Delay 2.26, target 3 fires with count 0: the delay line, then the error, no action line.
-    Edit(editor, "Через", "2.26");
+    Edit(editor, "Через ", "2.26");
     Choose(editor, "Выстрелы мишени");
     Edit(editor, "Выстрелы мишени", "3");
     Edit(editor, "кол-во", "0");
@@ -136,7 +136,7 @@ TEST_F(ProgrammeDialogs, NewProgrammeBuiltLineByLineAndSavedInTheProgramFolder) 
     EXPECT_EQ(Lines(editor)->count(), 3);
     // With the second line selected, new lines follow it.
     Lines(editor)->setCurrentRow(1);
-    Edit(editor, "Через", "0");
+    Edit(editor, "Через ", "0");
     Choose(editor, "Стоп (прекратить действия мишеней)");
     Click(editor, "Добавить");
     EXPECT_EQ(Items(Lines(editor)), (QStringList{"Начало упражнения", "    включить подсветку мишени 2", "Стоп",

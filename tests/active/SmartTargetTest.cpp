@@ -173,6 +173,34 @@ TEST(SmartTarget, UnknownCommandsAndFarTargetsHoldOrSkipSafely) {
     for (auto& w : g_litWord) EXPECT_EQ(w.load() & ~kLitOn, 0u);
 }
 
+// Known commands with arguments that do not scan, or counts below 1, do nothing and the
+// programme goes on; a negative count never wraps into a long burst.
+TEST(SmartTarget, UnreadableArgumentsAndCountsBelowOneDoNothingAndAdvance) {
+    TempHome home;
+    home.Write("m.act", "1\n4 1\n5 2\n5 -1 1\n5 2 -1\n5 2 1\n");
+    home.Write("t.act", "1 x\n4 0 -1\n4 1 0\n1 2\n");
+    qorw::test::RecordingSoundPlayer sounds;
+    Range range;
+    auto main = range.Runner(kMainRunner);
+    ASSERT_EQ(main->Load("m"), 1);
+    auto r = range.Runner(0);
+    ASSERT_EQ(r->Load("t"), 1);
+    range.StartClock();
+    main->Start();
+    r->Start();
+    range.RunUntil(2500, {main.get(), r.get()});
+    EXPECT_EQ(main->NextIndex(), 6);
+    EXPECT_EQ(r->NextIndex(), 4);
+    // The target runner reaches its last line at 3 ms; random lighting, the sixth line of the
+    // main runner, run at 5 ms, lights its first target a period later.
+    ASSERT_GE(range.log.size(), 3u);
+    EXPECT_EQ(range.log[0], (Switch{3, 2, '+'}));
+    EXPECT_EQ(range.log[1].ms, 1005u);
+    for (const Switch& s : range.log) EXPECT_NE(s.what, '*') << s;
+    EXPECT_TRUE(sounds.Calls().empty());
+    for (auto& w : g_litWord) EXPECT_EQ(w.load() & kLitPulsesPending, 0u);
+}
+
 TEST(SmartTarget, LoadingSplitsLongLinesSkipsBlankOnesAndStopsAt100) {
     TempHome home;
     std::string many;

@@ -91,7 +91,7 @@ TEST_F(CommandsFixture, StartUpWithoutAutomaticLoadOpensTheListAndListReplacesIt
     ASSERT_NE(frame.ExerciseList(), nullptr);
     EXPECT_TRUE(frame.ExerciseList()->isVisible());
 
-    dialogs.openAnswer = home.File("Exercises/Два.exc");
+    dialogs.exercise = home.File("Exercises/Два.exc");
     Trigger(CMainFrame::kLoadExercise);
     QPointer<CDialogExecList> second = frame.ExerciseList();
     Trigger(CMainFrame::kExerciseList);  // from menu 132 too
@@ -103,18 +103,17 @@ TEST_F(CommandsFixture, StartUpWithoutAutomaticLoadOpensTheListAndListReplacesIt
 }
 
 TEST_F(CommandsFixture, NewExerciseIsPreparedFirstAndSavedWhenAFileIsChosen) {
-    dialogs.editAnswer = false;
+    dialogs.modal = qorw::test::EditorAnswer(nullptr, false);
     Trigger(CMainFrame::kNewExercise);
     EXPECT_EQ(frame.Exercise(), nullptr);
     EXPECT_EQ(home.Read("qorw.cfg"), "") << "cancel changes nothing";
 
     // OK in the editor, cancel in the file dialog: loaded, not saved, settings written.
-    dialogs.editAnswer = true;
-    dialogs.edit = [](ExerciseDescription& d) {
+    dialogs.modal = qorw::test::EditorAnswer([](ExerciseDescription& d) {
         d.TargetTypes[0] = 0;
         d.TargetTypes[1] = d.TargetTypes[2] = 2;
         d.WindowStored[1] = 1;
-    };
+    });
     Trigger(CMainFrame::kNewExercise);
     ASSERT_NE(frame.Exercise(), nullptr);
     EXPECT_TRUE(frame.ExerciseMenuShown());
@@ -141,14 +140,15 @@ TEST_F(CommandsFixture, NewExerciseIsPreparedFirstAndSavedWhenAFileIsChosen) {
 }
 
 TEST_F(CommandsFixture, EditWritesBackToTheExercisesOwnFile) {
-    dialogs.openAnswer = home.File("Exercises/Два.exc");
+    dialogs.exercise = home.File("Exercises/Два.exc");
     Trigger(CMainFrame::kLoadExercise);
     int32_t timeSeen = -1;
-    dialogs.edit = [&timeSeen](ExerciseDescription& d) {
+    const auto change = [&timeSeen](ExerciseDescription& d) {
         timeSeen = d.Time;
         d.Time = 30;
         d.TargetTypes[1] = 0;
     };
+    dialogs.modal = qorw::test::EditorAnswer(change);
     Trigger(CMainFrame::kEditExercise);
     EXPECT_EQ(timeSeen, 5) << "the editor starts from the loaded exercise";
     EXPECT_EQ(dialogs.saveAsked, 0);
@@ -158,12 +158,12 @@ TEST_F(CommandsFixture, EditWritesBackToTheExercisesOwnFile) {
     EXPECT_NE(written.find("TargetTypes = 1 0 0 0 0\n"), std::string::npos);
 
     // Cancel changes nothing.
-    dialogs.editAnswer = false;
+    dialogs.modal = qorw::test::EditorAnswer(change, false);
     Trigger(CMainFrame::kEditExercise);
     EXPECT_EQ(home.Read("Exercises/Два.exc"), written);
 
     // An exercise never saved asks where to go instead of losing the change.
-    dialogs.editAnswer = true;
+    dialogs.modal = qorw::test::EditorAnswer(change);
     dialogs.saveAnswer.reset();
     Trigger(CMainFrame::kNewExercise);
     dialogs.saveAnswer = home.File("Exercises/Наконец.exc");
@@ -172,11 +172,16 @@ TEST_F(CommandsFixture, EditWritesBackToTheExercisesOwnFile) {
 }
 
 TEST_F(CommandsFixture, ActiveTargetsOpenTheProgrammeListFromBothMenus) {
+    int lists = 0;
+    dialogs.modal = [&lists](QDialog& d) {
+        lists += qobject_cast<CDialogActiveTargetsList*>(&d) != nullptr;
+        return int(QDialog::Accepted);
+    };
     Trigger(CMainFrame::kActiveTargets);
-    dialogs.openAnswer = home.File("Exercises/Одна.exc");
+    dialogs.exercise = home.File("Exercises/Одна.exc");
     Trigger(CMainFrame::kLoadExercise);
     Trigger(CMainFrame::kActiveTargets);
-    EXPECT_EQ(dialogs.programmeListOpened, 2);
+    EXPECT_EQ(lists, 2);
 }
 
 namespace {
@@ -213,6 +218,12 @@ void WhenOpen(const std::function<void(D&)>& user) {
     });
 }
 
+void SelectEntry(QListWidget* list, const QString& name) {
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    list->setCurrentItem(items.first());
+}
+
 void Picture(QWidget& w, const char* name) {
     w.grab().save(QString::fromStdString(qorw::test::TestOutputDir() + "instructor-" + name + ".png"));
 }
@@ -233,7 +244,7 @@ TEST(InstructorRound, ChoosesCreatesChangesDeletesAndWritesAProgramme) {
     CDialogExecList* list = frame.ExerciseList();
     ASSERT_NE(list, nullptr);
     auto* exercises = Named<QListWidget>(list, "Упражнения");
-    exercises->setCurrentItem(exercises->findItems("Два", Qt::MatchExactly).first());
+    SelectEntry(exercises, "Два");
     ASSERT_NE(frame.Exercise(), nullptr);
     EXPECT_EQ(frame.Exercise()->TargetsInUse(), 2);
     Picture(frame, "chosen");
@@ -243,7 +254,7 @@ TEST(InstructorRound, ChoosesCreatesChangesDeletesAndWritesAProgramme) {
     files.answers = {home.File("Exercises/Новое.exc")};
     WhenOpen<CDialogNewExec>([](CDialogNewExec& editor) {
         Named<QCheckBox>(&editor, "Стрелок 3")->setChecked(true);
-        Named<QComboBox>(&editor, "Выберите количество выстрелов:")->setCurrentIndex(2);
+        Named<QComboBox>(&editor, "Выберите количество выстрелов: ")->setCurrentIndex(2);
         Picture(editor, "editor");
         Named<QPushButton>(&editor, "Сохранить и выйти")->click();
     });
@@ -251,12 +262,13 @@ TEST(InstructorRound, ChoosesCreatesChangesDeletesAndWritesAProgramme) {
     std::string written = home.Read("Exercises/Новое.exc");
     EXPECT_NE(written.find("TargetTypes = 1 2 1 0 0\n"), std::string::npos) << written;
     EXPECT_NE(written.find("NumShoots = 10\n"), std::string::npos);
+    ASSERT_NE(frame.Exercise(), nullptr);
     EXPECT_EQ(frame.Exercise()->TargetsInUse(), 3);
 
     // Change: "Изменить..." gives it ten seconds.
     WhenOpen<CDialogNewExec>([](CDialogNewExec& editor) {
-        EXPECT_EQ(Named<QComboBox>(&editor, "Выберите количество выстрелов:")->currentText(), "10");
-        Named<QComboBox>(&editor, "Выберите время стрельбы:")->setCurrentIndex(1);
+        EXPECT_EQ(Named<QComboBox>(&editor, "Выберите количество выстрелов: ")->currentText(), "10");
+        Named<QComboBox>(&editor, "Выберите время стрельбы: ")->setCurrentIndex(1);
         Named<QPushButton>(&editor, "Сохранить и выйти")->click();
     });
     frame.CommandAction(CMainFrame::kEditExercise)->trigger();
@@ -266,7 +278,7 @@ TEST(InstructorRound, ChoosesCreatesChangesDeletesAndWritesAProgramme) {
     frame.CommandAction(CMainFrame::kExerciseList)->trigger();
     list = frame.ExerciseList();
     exercises = Named<QListWidget>(list, "Упражнения");
-    exercises->setCurrentItem(exercises->findItems("Новое", Qt::MatchExactly).first());
+    SelectEntry(exercises, "Новое");
     Named<QPushButton>(list, "Удалить")->click();
     EXPECT_FALSE(std::filesystem::exists(home.File("Exercises/Новое.exc")));
     EXPECT_TRUE(exercises->findItems("Новое", Qt::MatchExactly).isEmpty());
@@ -277,13 +289,13 @@ TEST(InstructorRound, ChoosesCreatesChangesDeletesAndWritesAProgramme) {
         Named<QPushButton>(&programmes, "Добавить")->click();
         ASSERT_EQ(programmes.Editors().size(), 1);
         CDialogActiveTargets& editor = *programmes.Editors().first();
-        Named<QLineEdit>(&editor, "Через")->setText("0");
+        Named<QLineEdit>(&editor, "Через ")->setText("0");
         Named<QPushButton>(&editor, "Добавить")->click();  // light on target 1
-        Named<QLineEdit>(&editor, "Через")->setText("2.5");
+        Named<QLineEdit>(&editor, "Через ")->setText("2.5");
         Named<QRadioButton>(&editor, "Выстрелы мишени")->setChecked(true);
         Named<QPushButton>(&editor, "Добавить")->click();  // after 2.5 s target 1 fires 3 shots
         Named<QRadioButton>(&editor, "Стоп (прекратить действия мишеней)")->setChecked(true);
-        Named<QLineEdit>(&editor, "Через")->setText("1");
+        Named<QLineEdit>(&editor, "Через ")->setText("1");
         Named<QPushButton>(&editor, "Добавить")->click();
         Picture(editor, "programme");
         Named<QPushButton>(&editor, "Сохранить файл")->click();

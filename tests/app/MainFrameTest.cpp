@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <filesystem>
@@ -117,6 +119,39 @@ TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
     EXPECT_EQ(frame.PaneText(5), "    -1     -1     -1     -1     -1");
 }
 
+namespace {
+QString AccessibleName(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); }
+}  // namespace
+
+// Assistive technology names every menu by its title in both menus, and every status pane by
+// what it is for, with what it shows as its description.
+TEST_F(FrameFixture, MenusAndStatusPanesCarryAccessibleNames) {
+    const auto expectMenusNamed = [&] {
+        EXPECT_EQ(AccessibleName(frame.menuBar()), "Главное меню");
+        int menus = 0;
+        for (QAction* a : frame.menuBar()->actions()) {
+            if (!a->menu()) continue;
+            ++menus;
+            EXPECT_EQ(AccessibleName(a->menu()), a->text());
+        }
+        EXPECT_GE(menus, 2);
+    };
+    expectMenusNamed();
+    dialogs.openAnswer = home.File("Exercises/Два.exc");
+    frame.CommandAction(CMainFrame::kLoadExercise)->trigger();
+    ASSERT_TRUE(frame.ExerciseMenuShown());
+    expectMenusNamed();
+
+    const QStringList names{"Состояние", "Файл упражнения", "Выстрелы", "Резерв", "Связь с мишенями", "Точки траекторий"};
+    for (int i = 0; i < CMainFrame::kPanes; ++i) {
+        QLabel* pane = frame.findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(AccessibleName(pane), names[i]);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(pane)->text(QAccessible::Description), frame.PaneText(i)) << i;
+    }
+    EXPECT_EQ(frame.PaneText(0), "Упражнение загружено");
+}
+
 TEST_F(FrameFixture, StartUpLoadsTheLastExerciseOnlyWhenAsked) {
     g_settings.LastExerciseName = home.File("Exercises/Одна.exc");
     frame.OpenAtStartup();
@@ -186,7 +221,7 @@ TEST_F(FrameFixture, EscapeAndTheStopItemEachGiveOneStopRequest) {
     frame.SetRunning(false);
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStartShooting)->isEnabled());
     EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
-    EXPECT_FALSE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());  // dialog still to come
+    EXPECT_TRUE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());
 }
 
 TEST_F(FrameFixture, SpaceStartsTheLoadedExercise) {

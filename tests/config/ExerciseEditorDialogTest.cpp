@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "active/ActiveTargetsListDialog.h"
 #include "config/ExerciseEditorDialog.h"
 #include "config/ExerciseFile.h"
 #include "config/Settings.h"
@@ -59,10 +60,10 @@ TEST_F(EditorFixture, ShowsTheWorkingDescriptionInItsSixFramesWithNamedControls)
                                    "6) Звуки"}));
     EXPECT_TRUE(qorw::test::UnnamedControls(&d).isEmpty()) << qorw::test::UnnamedControls(&d).join(", ").toStdString();
 
-    EXPECT_EQ(Combo(d, "Выберите количество выстрелов:")->currentText(), "указать количество");
+    EXPECT_EQ(Combo(d, "Выберите количество выстрелов: ")->currentText(), "указать количество");
     EXPECT_TRUE(Edit(d, "Количество выстрелов")->isEnabled());
     EXPECT_EQ(Edit(d, "Количество выстрелов")->text(), "7");
-    EXPECT_EQ(Combo(d, "Выберите время стрельбы:")->currentText(), "время стрельбы не ограничено");
+    EXPECT_EQ(Combo(d, "Выберите время стрельбы: ")->currentText(), "время стрельбы не ограничено");
     EXPECT_FALSE(Edit(d, "Время стрельбы, сек")->isEnabled());
     EXPECT_TRUE(Box(d, "Стрелок 1")->isChecked());
     EXPECT_EQ(Combo(d, "Тип мишени, стрелок 1")->currentText(), QString::fromStdString(g_targetTypes[1]));
@@ -88,8 +89,8 @@ TEST_F(EditorFixture, ShowsTheWorkingDescriptionInItsSixFramesWithNamedControls)
 TEST_F(EditorFixture, ReactionsWhileOpenAndTheValuesTakenOnOk) {
     g_workingDescription.WindowStored[0] = g_workingDescription.WindowStored[1] = 1;
     CDialogNewExec d(dialogs);
-    Combo(d, "Выберите время стрельбы:")->setCurrentIndex(1);  // "10 секунд"
-    QComboBox* shots = Combo(d, "Выберите количество выстрелов:");
+    Combo(d, "Выберите время стрельбы: ")->setCurrentIndex(1);  // "10 секунд"
+    QComboBox* shots = Combo(d, "Выберите количество выстрелов: ");
     shots->setCurrentIndex(3);
     EXPECT_TRUE(Edit(d, "Количество выстрелов")->isEnabled());
     Edit(d, "Количество выстрелов")->setText("12");
@@ -126,7 +127,7 @@ TEST_F(EditorFixture, SaveToFileWritesTheExerciseAndStaysOpenCancelKeepsWhatItTo
     g_workingDescription.WindowStored[0] = 1;  // no windows: no placement lines
     CDialogNewExec d(dialogs);
     d.show();
-    Combo(d, "Выберите количество выстрелов:")->setCurrentIndex(0);
+    Combo(d, "Выберите количество выстрелов: ")->setCurrentIndex(0);
     dialogs.saveAnswer = home.File("Exercises/Три выстрела.exc");
     home.Write("Exercises/Comment.txt", "");
     Click(d, "Сохранить в файл...");
@@ -158,9 +159,13 @@ TEST_F(EditorFixture, SaveToFileWritesTheExerciseAndStaysOpenCancelKeepsWhatItTo
 TEST_F(EditorFixture, AddOpensTheProgrammeListAndOffersWhatItSaved) {
     g_workingDescription.FlagSmartTarget = 1;
     CDialogNewExec d(dialogs);
-    dialogs.programmeList = [this] { home.Write("Новая.act", "10\n"); };
+    dialogs.modal = [this](QDialog& list) {
+        EXPECT_NE(qobject_cast<CDialogActiveTargetsList*>(&list), nullptr);
+        home.Write("Новая.act", "10\n");
+        return int(QDialog::Accepted);
+    };
     Named<QPushButton>(&d, "Добавить")->click();
-    EXPECT_EQ(dialogs.programmeListOpened, 1);
+    EXPECT_EQ(dialogs.opened, 1);
     QComboBox* programmes = Combo(d, "Файл активных мишеней");
     EXPECT_EQ(programmes->count(), 2);
     EXPECT_EQ(programmes->itemText(0), "Новая");

@@ -219,6 +219,13 @@ TEST(ExerciseFile, CalibrationFileLoadsItsZeroingAtOnce) {
     EXPECT_EQ(g_zeroingTable[0][0].offsetX, 7.5) << "a missing file leaves what the first one loaded";
     EXPECT_EQ(g_zeroingTable[4][1].offsetY, 2);
     EXPECT_EQ(g_zeroingTable[1][0], ZeroingCoeffs{});
+
+    // Nothing after the separator: the name stays the default and its file is loaded all the same.
+    home.Write("Qorw.pr", ":1 -3.25\n");
+    home.Write("empty.exc", "CalibrationFile =\n");
+    ASSERT_EQ(ReadExerciseFile(home.File("empty.exc"), d, path), 0);
+    EXPECT_EQ(d.CalibrationFile, "Qorw");
+    EXPECT_EQ(g_zeroingTable[0][0].offsetX, -3.25);
 }
 
 TEST(ExerciseFile, TextWithALineBreakCannotAddLines) {

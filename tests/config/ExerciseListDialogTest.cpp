@@ -154,7 +154,7 @@ TEST_F(ListFixture, AFileDeletedOutsideLeavesNoExerciseAndSaysNothing) {
     Button("Изменить")->click();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Выбранное упражнение не загружено.");
-    EXPECT_EQ(dialogs.editorOpened, 0);
+    EXPECT_EQ(dialogs.opened, 0);
 
     // Its removal fails: reported, and the entry stays.
     Button("Удалить")->click();
@@ -172,15 +172,14 @@ TEST_F(ListFixture, AFileDeletedOutsideLeavesNoExerciseAndSaysNothing) {
 
 TEST_F(ListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
     Named<QComboBox>(&List(), "Категория упражнений")->setCurrentIndex(1);
-    dialogs.editAnswer = false;
+    dialogs.modal = qorw::test::EditorAnswer(nullptr, false);
     Button("Добавить")->click();
     EXPECT_EQ(dialogs.saveAsked, 0) << "cancel in the editor";
 
-    dialogs.editAnswer = true;
-    dialogs.edit = [](ExerciseDescription& d) {
+    dialogs.modal = qorw::test::EditorAnswer([](ExerciseDescription& d) {
         d.TargetTypes[1] = 2;
         d.NumShoots = 6;
-    };
+    });
     // A name chosen in another folder still lands where the list looks for it.
     dialogs.saveAnswer = "/elsewhere/Проверка.exc";
     Button("Добавить")->click();
@@ -198,21 +197,21 @@ TEST_F(ListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
 
 TEST_F(ListFixture, EditChangesTheSelectedExerciseAndItsFile) {
     Select("Два");
-    dialogs.edit = [](ExerciseDescription& d) {
+    dialogs.modal = qorw::test::EditorAnswer([](ExerciseDescription& d) {
         EXPECT_EQ(d.TargetTypes[1], 2) << "the editor starts from the loaded exercise";
         d.NumShoots = 4;
-    };
+    });
     Button("Изменить")->click();
-    EXPECT_EQ(dialogs.editorOpened, 1);
+    EXPECT_EQ(dialogs.opened, 1);
     EXPECT_NE(home.Read("Exercises/Два.exc").find("NumShoots = 4\n"), std::string::npos);
     EXPECT_EQ(frame.Exercise()->description.NumShoots, 4);
     EXPECT_TRUE(Pane()->toPlainText().contains("Число выстрелов: 4"));
 
     // Another exercise loaded meanwhile is not written over the selected one.
-    dialogs.openAnswer = home.File("Exercises/Б одна.exc");
+    dialogs.exercise = home.File("Exercises/Б одна.exc");
     frame.LoadExercise();
     Button("Изменить")->click();
-    EXPECT_EQ(dialogs.editorOpened, 1);
+    EXPECT_EQ(dialogs.opened, 1);
     EXPECT_EQ(messages.Messages().size(), 1u);
     EXPECT_NE(home.Read("Exercises/Два.exc").find("NumShoots = 4\n"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@ QPushButton* Button(QDialog& d, const QString& text) {
         if (b->text() == text) return b;
     return nullptr;
 }
+QString AccessibleName(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
 }  // namespace
 
 TEST(SettingsDialog, ShowsTheRecordAndSavesPlainConversions) {
@@ -58,4 +60,25 @@ TEST(SettingsDialog, LeavingChangesNothing) {
     Button(d, "Выйти")->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(FormatSettings(s), before);
+}
+
+// Assistive technology finds every edit by the text of its own label, each name once.
+TEST(SettingsDialog, EveryEditIsNamedByItsOwnLabel) {
+    ProgramSettings s = DefaultSettings();
+    CDialogSettings d(s, 0);
+    const std::pair<const char*, QLineEdit*> cases[] = {
+        {"Интервал \"срыва курка\", мс", d.postShootTime},
+        {"Длина траектории прицеливания, мс", d.traceLength},
+        {"Толщина траектории прицеливания", d.traceWidth},
+        {"Усреднение точки прицеливания", d.roundGun},
+        {"Интервал обновления:", d.redrawInterval},
+        {"Номер последовательного порта: ", d.port},
+    };
+    for (auto [name, edit] : cases) {
+        std::vector<QLineEdit*> found;
+        for (QLineEdit* e : d.findChildren<QLineEdit*>())
+            if (AccessibleName(e) == QString::fromUtf8(name)) found.push_back(e);
+        EXPECT_EQ(found, std::vector<QLineEdit*>{edit}) << name;
+    }
+    for (QCheckBox* box : d.findChildren<QCheckBox*>()) EXPECT_EQ(AccessibleName(box), box->text());
 }

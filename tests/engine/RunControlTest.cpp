@@ -163,7 +163,7 @@ TEST_F(RunFixture, ARunWithoutLiveTargetsEndsAtOnceWithItsSoundsAndMenusRestored
     EXPECT_NE(played[0].path.find("Sounds/Три_сигнала.WAV"), std::string::npos);
     EXPECT_EQ(played[0].mode, PlayMode::Sync);
     EXPECT_NE(played[1].path.find("Sounds/Стрельба_закончена.WAV"), std::string::npos);
-    EXPECT_EQ(played[1].mode, PlayMode::AsyncNoStop);
+    EXPECT_EQ(played[1].mode, PlayMode::AsyncAfterCurrent) << "heard after the last shot's sound";
     EXPECT_EQ(host.Pane(5), "   0   -3   -3   -3   -3 ");
     EXPECT_EQ(host.Pane(4), "U0 U0 U0 U0 U0 ");
     EXPECT_FALSE(exercise.Running());

@@ -119,7 +119,9 @@ TEST(Reader, RunningAveragesFollowTheAveragingLength) {
     };
     const Case cases[] = {{3, {0.3, 0.5, 0.9 * (1 - 8.0 / 27)}, {1000, 1666, 2110}},
                           {1, {0.9, 0.9, 0.9}, {3000, 3000, 3000}},
-                          {0, {0.9, 0.9, 0.9}, {3000, 3000, 3000}}};
+                          {0, {0.9, 0.9, 0.9}, {3000, 3000, 3000}},
+                          // "RoundGun = -1" in a hand-edited file: no averaging, not a frozen aim point
+                          {uint32_t(-1), {0.9, 0.9, 0.9}, {3000, 3000, 3000}}};
     for (const Case& c : cases) {
         SimLink link(UnitConfig(UnitKind::basic, "1"));
         g_settings.RoundGun = c.length;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 
 #include "platform/Sound.h"
@@ -42,6 +45,91 @@ TEST(Sound, MissingFilesAndMissingDevicesReturnQuickly) {
     Sound().Play(home.File("beep.wav"), PlayMode::Sync);
     Sound().Stop();
     SUCCEED();
+}
+
+namespace {
+
+// An output whose sounds play until the test ends them or the player cuts them short.
+class ScriptedOutput {
+public:
+    SoundOutput Output() {
+        return [this](const std::string& path, const std::function<bool()>& cancelled) {
+            std::unique_lock lock(mutex_);
+            started_.push_back(path);
+            changed_.notify_all();
+            while (!end_ && !cancelled()) changed_.wait_for(lock, std::chrono::milliseconds(1));
+            if (!end_) cut_.push_back(path);
+            end_ = false;
+        };
+    }
+    void EndCurrent() {
+        std::lock_guard lock(mutex_);
+        end_ = true;
+    }
+    // The paths started so far, once at least n have started (or after a generous wait).
+    std::vector<std::string> Started(size_t n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return started_.size() >= n; });
+        return started_;
+    }
+    std::vector<std::string> Cut() {
+        std::lock_guard lock(mutex_);
+        return cut_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> started_, cut_;
+    bool end_ = false;
+};
+
+using Paths = std::vector<std::string>;
+
+}  // namespace
+
+// The end of a series asks for its sound while the last shot's sound still plays: it must be
+// heard after that one, which is not cut short.
+TEST(Sound, AfterCurrentWaitsForThePlayingSoundWithoutCuttingIt) {
+    ScriptedOutput out;
+    auto player = MakeSoundPlayer(out.Output());
+    player->Play("idle", PlayMode::AsyncAfterCurrent);
+    EXPECT_EQ(out.Started(1), Paths{"idle"}) << "nothing plays: at once";
+    out.EndCurrent();
+
+    player->Play("shot", PlayMode::Async);
+    ASSERT_EQ(out.Started(2).back(), "shot");
+    player->Play("dropped", PlayMode::AsyncNoStop);
+    player->Play("end", PlayMode::AsyncAfterCurrent);
+    player->Play("last end", PlayMode::AsyncAfterCurrent);  // takes the place of the waiting one
+    out.EndCurrent();
+    EXPECT_EQ(out.Started(3), (Paths{"idle", "shot", "last end"}));
+    EXPECT_TRUE(out.Cut().empty());
+    out.EndCurrent();
+}
+
+TEST(Sound, AfterCurrentGivesWayToASyncSoundAndToItsWaitLimit) {
+    ScriptedOutput out;
+    auto player = MakeSoundPlayer(out.Output(), std::chrono::milliseconds(20));
+    player->Play("shot", PlayMode::Async);
+    out.Started(1);
+    player->Play("end", PlayMode::AsyncAfterCurrent);
+    std::thread start([&] { player->Play("start", PlayMode::Sync); });
+    EXPECT_EQ(out.Started(2), (Paths{"shot", "start"}));
+    EXPECT_EQ(out.Cut(), Paths{"shot"});
+    out.EndCurrent();
+    start.join();
+
+    player->Play("shot 2", PlayMode::Async);
+    out.Started(3);
+    player->Play("too late", PlayMode::AsyncAfterCurrent);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // past the wait limit
+    out.EndCurrent();
+    player->Play("probe", PlayMode::Async);
+    EXPECT_EQ(out.Started(4), (Paths{"shot", "start", "shot 2", "probe"}));
+    out.EndCurrent();
+    player.reset();
+    EXPECT_EQ(out.Started(4).size(), 4u) << "neither waiting sound ever starts";
 }
 
 TEST(WavFile, EveryShippedSoundIsPlayable) {

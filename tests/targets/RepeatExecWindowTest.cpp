@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include "WindowProbe.h"
 #include "support/TempHome.h"
 #include "targets/RepeatExecWindow.h"
@@ -36,4 +38,20 @@ TEST(RepeatExecWindow, CountdownAboveTheMiddleAndHintBelow) {
     const int right = CountPixels(picture, QRect(250, 0, 250, 200), IsDark);
     EXPECT_NEAR(left, right, (left + right) / 5);
     EXPECT_EQ(CRepeatExecWindow::CountdownText(3), "Повтор серии через 3 секунд(ы)");
+    // What is drawn, for a screen reader.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(a->text(QAccessible::Name), "Повтор серии");
+    EXPECT_EQ(a->text(QAccessible::Description), "Повтор серии через 3 секунд(ы). Для выхода нажмите клавишу <ESC>");
+}
+
+// The countdown stands in the middle of the main window, whose workspace (its parent) lies
+// below the menu bar and above the status bar.
+TEST(RepeatExecWindow, CentredOverTheMainWindowNotItsParent) {
+    TempHome home;
+    QWidget main;
+    main.resize(800, 600);
+    auto* workspace = new QWidget(&main);
+    workspace->setGeometry(0, 60, 800, 500);
+    CRepeatExecWindow window(workspace);
+    EXPECT_EQ(window.geometry(), QRect(150, 300 - 60 - 100, 500, 200));
 }

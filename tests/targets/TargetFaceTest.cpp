@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -96,6 +98,26 @@ TEST(TargetFace, ScaleOffsetAndZoomMarkTheToolsForRebuildingOnlyWhenThePenSizeCh
     EXPECT_EQ(face.shotRadius(), 2.5);
     image = DrawFace(face, kTargetUnused);
     EXPECT_EQ(face.shotRadius(), 2.5);
+}
+
+// Ring numbers are sized like every other font of the windows: by the height of their cell,
+// 10 target units at the drawn scale (not by the em, which would make them about 12% larger).
+TEST(TargetFace, RingNumbersAreTenUnitsTallCells) {
+    struct Case {
+        TargetType type;
+        double scale;
+        int cell;
+    };
+    const Case cases[] = {{kTargetSport, 2.0, 20}, {kTargetChest, 3.3, 33}, {kTargetNo8, 1.5, 7}};
+    for (const Case& c : cases) {
+        TargetFace face;
+        face.SetScaleAndOffset(c.scale, 0, 0);
+        DrawFace(face, c.type, 700);
+        SCOPED_TRACE(c.cell);
+        EXPECT_NEAR(QFontMetrics(face.labelFont()).height(), c.cell, 1);
+        EXPECT_EQ(QFontInfo(face.labelFont()).family(), "Liberation Sans");
+        EXPECT_TRUE(QFontInfo(face.labelFont()).bold());
+    }
 }
 
 TEST(TargetFace, SportTargetRingsAndColours) {

@@ -97,6 +97,21 @@ TEST_F(TargetWndFixture, ExclusiveOrDrawingTwiceLeavesTheImageAsItWas) {
     }
 }
 
+// The aim mark's cross runs through its centre, inside the small ring too, for both shooters.
+TEST_F(TargetWndFixture, AimMarkCrossRunsThroughTheAimPoint) {
+    Open(Flags{kTargetSport, false, true, false, true});
+    const QImage face = window->Snapshot();
+    for (int k = 0; k < 2; ++k) {
+        window->ShowAimPoint(true, k, 0, 0);
+        const QImage marked = window->Snapshot();
+        // The picture's centre pixel lands one pixel up and left of the aim point's pixel.
+        const QPoint centre(199, 199);
+        for (QPoint d : {QPoint(0, 0), QPoint(0, -2), QPoint(-2, 0), QPoint(2, 0), QPoint(0, 2)})
+            EXPECT_NE(marked.pixel(centre + d), face.pixel(centre + d)) << "shooter " << k << " at " << d.x() << "," << d.y();
+        window->EraseAimTrace(k);
+    }
+}
+
 TEST_F(TargetWndFixture, TraceKeepsTheLastTraceLengthAndAtMost2000Points) {
     struct Case {
         uint32_t traceMs, stepMs;

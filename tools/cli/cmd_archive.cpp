@@ -1,6 +1,7 @@
 // qorw-cli archive list | export | show: the results archive Qorw.db of the program folder.
 #include <cstdio>
 
+#include "CliArchive.h"
 #include "CliCommand.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveList.h"
@@ -64,33 +65,22 @@ int RunExport(Args args) {
 
 int RunShow(Args args) {
     if (args.size() != 1) return UsageError("ожидался номер записи: archive show CODE");
-    const std::optional<long> code = ParseLong(args[0]);
-    if (!code || *code <= 0 || *code > INT32_MAX) return UsageError("неверный номер записи: " + args[0]);
-    try {
-        CSQLiteDatabase db(ArchivePath());
-        db.SetFilter(ArchiveFilter::ByCode(int32_t(*code)));
-        if (db.Fetch() != CSQLiteDatabase::kOk) {
-            std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
-            return 1;
-        }
-        ExerciseDescription exercise;
-        ShooterResult result;
-        const int stored = DecodeRow(db.Row(), exercise, result);
-        std::printf("Фамилия И.О.: %s\n", result.shooterName.c_str());
-        std::printf("Группа: %s\n", result.groupName.c_str());
-        std::printf("Дата/время: %s\n", result.startText.c_str());
-        std::printf("Оценка: %d\n", result.grade);
-        std::printf("Комментарий: %s\n", result.comment.c_str());
-        std::printf("Упражнение: мишень %d, выстрелов %d, время %d с\n", exercise.TargetTypes[0], exercise.NumShoots,
-                    exercise.Time);
-        std::printf("Результат: выстрелов %d, время %.1lf с, первый выстрел %.1lf с, сумма %.1lf\n", result.shots,
-                    result.elapsed, result.firstShotTime, result.totalScore);
-        for (int i = 0; i < stored; ++i) {
-            const ShotRecord& s = result.shotList[i];
-            std::printf("%d\t%.2lf\t%.2lf\t%.1lf\n", i + 1, s.x, s.y, s.score);
-        }
-    } catch (const CSQLiteDatabase::Err& e) {
-        return OpenFailed(e);
+    ExerciseDescription exercise;
+    ShooterResult result;
+    int stored = 0;
+    if (const int status = FetchStoredResult(args[0], exercise, result, stored)) return status;
+    std::printf("Фамилия И.О.: %s\n", result.shooterName.c_str());
+    std::printf("Группа: %s\n", result.groupName.c_str());
+    std::printf("Дата/время: %s\n", result.startText.c_str());
+    std::printf("Оценка: %d\n", result.grade);
+    std::printf("Комментарий: %s\n", result.comment.c_str());
+    std::printf("Упражнение: мишень %d, выстрелов %d, время %d с\n", exercise.TargetTypes[0], exercise.NumShoots,
+                exercise.Time);
+    std::printf("Результат: выстрелов %d, время %.1lf с, первый выстрел %.1lf с, сумма %.1lf\n", result.shots,
+                result.elapsed, result.firstShotTime, result.totalScore);
+    for (int i = 0; i < stored; ++i) {
+        const ShotRecord& s = result.shotList[i];
+        std::printf("%d\t%.2lf\t%.2lf\t%.1lf\n", i + 1, s.x, s.y, s.score);
     }
     return 0;
 }
@@ -103,5 +93,23 @@ const CliRegistrar exportCommand({"archive export", "archive export [ФАЙЛ]  
 const CliRegistrar show({"archive show", "archive show CODE                одна запись архива с выстрелами", RunShow});
 
 }  // namespace
+
+int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise, ShooterResult& result,
+                      int& shotsHeld) {
+    const std::optional<long> code = ParseLong(codeText);
+    if (!code || *code <= 0 || *code > INT32_MAX) return UsageError("неверный номер записи: " + codeText);
+    try {
+        CSQLiteDatabase db(ArchivePath());
+        db.SetFilter(ArchiveFilter::ByCode(int32_t(*code)));
+        if (db.Fetch() != CSQLiteDatabase::kOk) {
+            std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
+            return 1;
+        }
+        shotsHeld = DecodeRow(db.Row(), exercise, result);
+    } catch (const CSQLiteDatabase::Err& e) {
+        return OpenFailed(e);
+    }
+    return 0;
+}
 
 }  // namespace qorw::cli

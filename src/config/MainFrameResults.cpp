@@ -1,0 +1,81 @@
+// The main frame's commands after a series: review the shots, print a result, store it in the
+// archive, and the shooter groups. They work on the selected shooter's target position.
+#include <QDialog>
+
+#include "archive/CSQLiteDatabase.h"
+#include "config/FrameDialogs.h"
+#include "config/GroupsDialog.h"
+#include "config/MainFrame.h"
+#include "config/Settings.h"
+#include "engine/Exercise.h"
+#include "platform/MessageSink.h"
+#include "targets/QorPrintDialog.h"
+#include "targets/ViewShootsDialog.h"
+
+namespace qorw {
+
+namespace {
+// The position whose results the commands use, when the loaded exercise has a target there.
+int SelectedTarget(const CExercise* exercise) {
+    if (!exercise) return -1;
+    const int index = g_selectedShooter;
+    return index >= 0 && index < kTargetPositions && exercise->InUse(index) ? index : -1;
+}
+
+// Runs the record-and-print dialog; "Второй стрелок" is kept whatever the answer. True on OK.
+bool AskForEntry(FrameDialogs& dialogs, CQorPrint& dialog, bool& secondShooter) {
+    const int answer = dialogs.RunModal(dialog);
+    secondShooter = dialog.SecondShooter();
+    return answer == QDialog::Accepted;
+}
+}  // namespace
+
+void CMainFrame::ReviewShots() {
+    const int index = SelectedTarget(exercise_.get());
+    if (index < 0 || !exercise_->TargetWindow(index)) return;
+    const bool two = exercise_->description.FlagBothShooters != 0;
+    CDialogViewShoots dialog(index, exercise_->TargetWindow(index), exercise_->StatisticWindow(index),
+                             exercise_->Stored(0, index), two ? &exercise_->Stored(1, index) : nullptr, this);
+    dialogs_->RunModal(dialog);
+}
+
+void CMainFrame::PrintTarget() {
+    const int index = SelectedTarget(exercise_.get());
+    if (index < 0) return;
+    CQorPrint dialog(index, &exercise_->Stored(0, index), secondShooter_, this);
+    if (!AskForEntry(*dialogs_, dialog, secondShooter_)) return;
+    // The second shooter's result is printed when asked for, even if nobody shot it.
+    ShooterResult& result = exercise_->Stored(secondShooter_ ? 1 : 0, index);
+    dialog.PrintResult(exercise_->description, &result, g_settings.FlagDefaultPrinter != 0, true,
+                       [this](QPrinter& printer) { return dialogs_->ChoosePrinter(this, printer); });
+}
+
+void CMainFrame::SaveToArchive() {
+    const int index = SelectedTarget(exercise_.get());
+    if (index < 0) return;
+    CQorPrint dialog(index, &exercise_->Stored(0, index), secondShooter_, this);
+    if (!AskForEntry(*dialogs_, dialog, secondShooter_)) return;
+    const bool second = exercise_->description.FlagBothShooters && secondShooter_;
+    ShooterResult& result = exercise_->Stored(second ? 1 : 0, index);
+    // The entry stays with the result whatever happens below: a second try starts from it.
+    dialog.CopyInto(result);
+    std::string failure;
+    try {
+        CSQLiteDatabase archive(ArchivePath());
+        if (archive.Insert(result, exercise_->description) != 0) failure = archive.LastError();
+    } catch (const CSQLiteDatabase::Err& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        ShowMessage("Результат не записан в архив " + ArchivePath() + ":\n" + failure, kAppTitle, MsgIcon::Error);
+        return;
+    }
+    SetPaneText(0, QStringLiteral("Результат записан в архив"));
+}
+
+void CMainFrame::OpenGroups() {
+    CDialogGroups dialog(this);
+    dialogs_->RunModal(dialog);
+}
+
+}  // namespace qorw

@@ -1,0 +1,72 @@
+#include "targets/ResultPrinting.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include "platform/MessageSink.h"
+#include "targets/ResultPage.h"
+
+namespace qorw {
+
+namespace {
+int Failed(const char* text) {
+    ShowMessage(text, kAppTitle, MsgIcon::Error, MsgButtons::Ok);
+    return kPrintFailed;
+}
+}  // namespace
+
+int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool useDefaultPrinter,
+                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill) {
+    QPrinter printer(QPrinter::HighResolution);
+    bool noPrinter = false;
+    if (useDefaultPrinter) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        noPrinter = info.isNull();
+        if (!noPrinter) printer.setPrinterName(info.printerName());
+    } else if (!choose || !choose(printer)) {
+        return kPrintCancelled;
+    }
+    if (!result) return kNoResultToPrint;
+    if (fill) fill(*result);
+    // Asked to print on the default printer of a machine without any: say so, never print nothing.
+    if (noPrinter) return Failed("Ошибка вывода документа на печать!");
+    return PrintResultOn(printer, exercise, *result);
+}
+
+int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result) {
+    printer.setDocName(QStringLiteral("TargetPrint"));
+    QPainter painter;
+    if (!painter.begin(&printer)) return Failed("Ошибка вывода документа на печать!");
+    DrawResultPage(painter, QSize(printer.width(), printer.height()), exercise, result);
+    // A page or a job that fails is a failure, not a page printed.
+    if (printer.printerState() == QPrinter::Error) {
+        painter.end();
+        return Failed("Ошибка вывода документа на печать! (2)");
+    }
+    if (!painter.end()) return Failed("Ошибка вывода документа на печать! (3)");
+    return kPrinted;
+}
+
+bool ShowPrintDialog(QPrinter& printer, QWidget* owner) {
+    // Without a printer the PDF file is the only way: offer a file name that does not overwrite
+    // the last page printed.
+    if (QPrinterInfo::availablePrinters().isEmpty() && printer.outputFileName().isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                      .filePath(QStringLiteral("Мишень_%1.pdf").arg(name)));
+    }
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace qorw

@@ -1,0 +1,27 @@
+#include "ui/AccessibleNames.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace qorw {
+
+QString PlainCaption(const QString& caption) {
+    QString plain = caption;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    plain.remove(QLatin1Char('&'));
+    plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return plain;
+}
+
+void NameAfterText(std::initializer_list<QAbstractButton*> buttons) {
+    for (QAbstractButton* b : buttons) b->setAccessibleName(PlainCaption(b->text()));
+}
+
+QLabel* CaptionLabel(const QString& caption, QWidget* control, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(control);
+    control->setAccessibleName(PlainCaption(caption));
+    return label;
+}
+
+}  // namespace qorw

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <filesystem>
+#include <functional>
+
+#include "support/AnsweringDialogs.h"
+#include "archive/CSQLiteDatabase.h"
+#include "config/FrameDialogs.h"
+#include "config/GroupsDialog.h"
+#include "config/MainFrame.h"
+#include "config/Settings.h"
+#include "engine/Exercise.h"
+#include "link/LinkState.h"
+#include "platform/KeyState.h"
+#include "support/PdfPages.h"
+#include "support/Recorders.h"
+#include "support/TempHome.h"
+#include "targets/ExerciseStatisticWindow.h"
+#include "targets/QorPrintDialog.h"
+#include "targets/ShotReviewPanel.h"
+#include "targets/TargetType.h"
+#include "targets/TargetWnd.h"
+#include "targets/ViewShootsDialog.h"
+
+using namespace qorw;
+
+namespace {
+
+using qorw::test::AnsweringDialogs;
+
+// The record-and-print dialog filled in as an instructor would, then OK.
+std::function<int(QDialog&)> Record(const char* name, const char* group, const char* comment, const char* grade,
+                                    bool second = false) {
+    return [=](QDialog& d) {
+        auto& dialog = dynamic_cast<CQorPrint&>(d);
+        dialog.shooter->setEditText(QString::fromUtf8(name));
+        dialog.group->setEditText(QString::fromUtf8(group));
+        dialog.comment->setEditText(QString::fromUtf8(comment));
+        dialog.grade->setText(QString::fromUtf8(grade));
+        if (dialog.second->isChecked() != second) dialog.second->click();
+        dialog.ok->click();
+        return dialog.result();
+    };
+}
+
+// Exercise "Два" (chest figure at 1, sport target at 2) loaded, target 2 selected, and the
+// first shooter of target 2 with three shots as after a series.
+struct ResultCommandsFixture : ::testing::Test {
+    qorw::test::TempHome home;
+    qorw::test::RecordingMessageSink messages;
+    qorw::test::RecordingSoundPlayer sounds;
+    AnsweringDialogs dialogs;
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override {
+        for (int n = 0; n <= 20; ++n) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
+        home.Write("Exercises/Два.exc", "TargetTypes = 1 2\nTime = 0\nNumShoots = 5\n");
+        SetDefaultSettings(g_settings);
+        BuildTargetTypeList();
+        ResetLinkData();
+        keys::Clear();
+        frame = std::make_unique<CMainFrame>(&dialogs);
+        frame->resize(1000, 700);
+        frame->show();
+        dialogs.exercise = home.File("Exercises/Два.exc");
+        frame->LoadExercise();
+        ASSERT_NE(frame->Exercise(), nullptr);
+        ShooterResult& r = frame->Exercise()->Stored(0, 1);
+        r.startText = "05.09.24   10:15:30";
+        const ShotRecord shots[] = {{0, 0, 10, 0}, {-30, 0, 7, 0}, {150, 0, -1, 7}};
+        for (const ShotRecord& s : shots) {
+            r.shotList[r.shots++] = s;
+            if (s.score > 0) r.totalScore += s.score;
+            frame->Exercise()->TargetWindow(1)->AddShot(s.x, s.y, 0);
+        }
+        g_selectedShooter = 1;
+    }
+    void TearDown() override { frame->close(); }
+    void Trigger(int command) { frame->CommandAction(command)->trigger(); }
+};
+
+}  // namespace
+
+TEST_F(ResultCommandsFixture, TheCommandsStandEnabledWithAnExerciseAndGroupsInBothMenus) {
+    for (int id : {CMainFrame::kReviewShots, CMainFrame::kPrintTarget, CMainFrame::kSaveToArchive,
+                   CMainFrame::kGroups})
+        EXPECT_TRUE(frame->CommandAction(id)->isEnabled()) << id;
+    Trigger(CMainFrame::kCloseExercise);
+    EXPECT_EQ(frame->CommandAction(CMainFrame::kReviewShots), nullptr);
+    ASSERT_NE(frame->CommandAction(CMainFrame::kGroups), nullptr);
+    EXPECT_TRUE(frame->CommandAction(CMainFrame::kGroups)->isEnabled());
+    home.Write("Groups/Рота.grp", "");
+    bool listed = false;
+    dialogs.modal = [&](QDialog& d) {
+        auto& groups = dynamic_cast<CDialogGroups&>(d);
+        listed = groups.groups->count() == 1 && groups.groups->item(0)->text() == "Рота";
+        return QDialog::Accepted;
+    };
+    Trigger(CMainFrame::kGroups);
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(ResultCommandsFixture, ReviewStepsThroughTheSelectedTargetAndLeavesItsWindowsAsTheyWere) {
+    CExerciseStatisticWindow* statistics = frame->Exercise()->StatisticWindow(1);
+    const StatisticMode before = statistics->DisplayMode();
+    dialogs.modal = [&](QDialog& d) {
+        auto& review = dynamic_cast<CDialogViewShoots&>(d);
+        EXPECT_EQ(review.windowTitle(), "Просмотр выстрелов мишени номер 2");
+        EXPECT_EQ(statistics->DisplayMode(), StatisticMode::Review);
+        review.panel->next->click();
+        review.panel->next->click();
+        EXPECT_EQ(review.panel->text->text(), "Красным цветом выделен выстрел N 3");
+        EXPECT_EQ(statistics->Figures().shots, 3);
+        review.exit->click();
+        return review.result();
+    };
+    Trigger(CMainFrame::kReviewShots);
+    EXPECT_EQ(dialogs.opened, 1);
+    EXPECT_EQ(statistics->DisplayMode(), before);
+}
+
+TEST_F(ResultCommandsFixture, PrintingTheCheckedSecondShooterPrintsItsEmptyResult) {
+    dialogs.pdf = qorw::test::TestOutputDir() + "frame-print-second.pdf";
+    dialogs.modal = Record("Петров П.П.", "Взвод 2", "", "", true);
+    Trigger(CMainFrame::kPrintTarget);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(frame->Exercise()->Stored(1, 1).shooterName, "Петров П.П.");
+    EXPECT_EQ(frame->Exercise()->Stored(0, 1).shooterName, "");
+    const std::vector<qorw::test::PdfPage> pages = qorw::test::ReadPdfPages(dialogs.pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const qorw::test::PdfWord* shots = pages[0].Find("Выстрелов:");
+    ASSERT_NE(shots, nullptr);
+    const auto line = pages[0].Line(shots->yMin);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[1].text, "0") << "nobody shot as the second shooter";
+    EXPECT_NE(pages[0].Find("Петров"), nullptr);
+    EXPECT_NE(pages[0].Find("(2):"), nullptr);
+
+    // The box stays checked for the next opening; unchecked, the first shooter's result prints.
+    dialogs.pdf = qorw::test::TestOutputDir() + "frame-print-first.pdf";
+    dialogs.modal = [](QDialog& d) {
+        auto& dialog = dynamic_cast<CQorPrint&>(d);
+        EXPECT_TRUE(dialog.second->isChecked());
+        dialog.second->click();
+        dialog.shooter->setEditText("Иванов И.И.");
+        dialog.ok->click();
+        return dialog.result();
+    };
+    Trigger(CMainFrame::kPrintTarget);
+    const std::vector<qorw::test::PdfPage> first = qorw::test::ReadPdfPages(dialogs.pdf);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].Find("пр"), nullptr) << "the miss in the shot row";
+    qorw::test::PdfPageToPng(dialogs.pdf, qorw::test::TestOutputDir() + "frame-print-first");
+}
+
+TEST_F(ResultCommandsFixture, SavingStoresTheTypedTextsAndGradeInTheArchive) {
+    dialogs.modal = Record("Иванов И.И.", "Взвод 1", "Срыв спуска", "4");
+    Trigger(CMainFrame::kSaveToArchive);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(frame->PaneText(0), "Результат записан в архив");
+    CSQLiteDatabase archive(home.File("Qorw.db"));
+    ASSERT_EQ(archive.First(), 0);
+    EXPECT_EQ(archive.Row().Name1, "Иванов И.И.");
+    EXPECT_EQ(archive.Row().Group1, "Взвод 1");
+    EXPECT_EQ(archive.Row().Comment, "Срыв спуска");
+    EXPECT_EQ(archive.Row().Mark, "4");
+    EXPECT_EQ(archive.Row().DateTime, "05.09.24   10:15:30");
+    EXPECT_EQ(archive.Row().Execise.substr(0, 8), "2 5 0 3 ");
+
+    // One shooter per target: the checked box still stores the first shooter's result.
+    dialogs.modal = Record("Петров П.П.", "", "", "", true);
+    Trigger(CMainFrame::kSaveToArchive);
+    CSQLiteDatabase again(home.File("Qorw.db"));
+    EXPECT_EQ(again.Count(), 2);
+    ASSERT_EQ(again.First(), 0);
+    EXPECT_EQ(again.Row().Name1, "Петров П.П.");
+    EXPECT_EQ(again.Row().Execise.substr(0, 8), "2 5 0 3 ");
+}
+
+TEST_F(ResultCommandsFixture, AFailedSaveSaysWhyAndKeepsTheEntry) {
+    std::filesystem::create_directory(home.File("Qorw.db"));  // no database can live there
+    dialogs.modal = Record("Иванов И.И.", "Взвод 1", "", "5");
+    Trigger(CMainFrame::kSaveToArchive);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find("Результат не записан в архив"), std::string::npos);
+    EXPECT_NE(messages.Messages()[0].text.find("unable to open database"), std::string::npos)
+        << messages.Messages()[0].text;
+    EXPECT_NE(frame->PaneText(0), "Результат записан в архив");
+    bool prefilled = false;
+    dialogs.modal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<CQorPrint&>(d);
+        prefilled = dialog.shooter->currentText() == "Иванов И.И." && dialog.grade->text() == "5";
+        return int(QDialog::Rejected);
+    };
+    Trigger(CMainFrame::kSaveToArchive);
+    EXPECT_TRUE(prefilled) << "the next try starts from what was typed";
+}

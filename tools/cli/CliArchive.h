@@ -1,0 +1,16 @@
+#pragma once
+// One stored result of the archive, for the commands that show or print it.
+#include <string>
+
+#include "config/ExerciseDescription.h"
+#include "engine/ShooterResult.h"
+
+namespace qorw::cli {
+
+// Decodes the row whose Code is codeText into exercise and result; shotsHeld is how many shots
+// the row keeps. 0, or the exit status with its message already given (2 bad code, 1 no such
+// row or no archive).
+int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise, ShooterResult& result,
+                      int& shotsHeld);
+
+}  // namespace qorw::cli

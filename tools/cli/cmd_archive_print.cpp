@@ -1,0 +1,67 @@
+// qorw-cli archive print CODE --pdf FILE: a stored result on an A4 page (portrait, 600 dpi), the
+// same page the console prints, without a window.
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <clocale>
+#include <cstdio>
+
+#include "CliArchive.h"
+#include "CliCommand.h"
+#include "targets/ResultPage.h"
+#include "targets/TargetType.h"
+
+namespace qorw::cli {
+
+namespace {
+
+int RunPrint(Args args) {
+    const std::optional<std::string> pdf = TakeOption(args, "--pdf");
+    if (!pdf || pdf->empty() || args.size() != 1)
+        return UsageError("ожидалось: archive print CODE --pdf ФАЙЛ");
+    ExerciseDescription exercise;
+    ShooterResult result;
+    int held = 0;
+    if (const int status = FetchStoredResult(args[0], exercise, result, held)) return status;
+
+    // Fonts and drawing want a GUI application; no window is ever shown, so no display is needed.
+    // Qt's own notes about the desktop (a missing runtime folder, ...) are not for this tool's
+    // user: its failures are told below in its own words.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    int argc = 1;
+    char name[] = "qorw-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    BuildTargetTypeList();
+
+    QPdfWriter writer(QString::fromStdString(*pdf));
+    writer.setTitle(QStringLiteral("TargetPrint"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setResolution(600);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        std::fprintf(stderr, "qorw-cli: не удается записать файл %s\n", pdf->c_str());
+        return 1;
+    }
+    DrawResultPage(painter, QSize(writer.width(), writer.height()), exercise, result, held);
+    if (!painter.end()) {
+        std::fprintf(stderr, "qorw-cli: не удается записать файл %s\n", pdf->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const CliRegistrar print({"archive print",
+                          "archive print CODE --pdf ФАЙЛ     запись архива на странице A4 в PDF, как при печати",
+                          RunPrint});
+
+}  // namespace
+
+}  // namespace qorw::cli
