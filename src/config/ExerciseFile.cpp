@@ -63,7 +63,9 @@ void ScanWindow(const std::string& line, ExerciseDescription& d) {
 // "Qorw" or an earlier line's) and still loads it, so the coefficients always match the name.
 void ScanCalibrationFile(const std::string& line, ExerciseDescription& d) {
     ScanText(line, d.CalibrationFile);
-    LoadZeroingFileAllTargets(ProgramPath(d.CalibrationFile + ".pr"));
+    // A name with a folder in it would reach outside the program folder: nothing is loaded.
+    const std::string path = ZeroingFilePath(d.CalibrationFile);
+    if (!path.empty()) LoadZeroingFileAllTargets(path);
 }
 
 std::vector<KeyRule> Rules(ExerciseDescription& d) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/FileChooser.h"
+#include "zeroing/ZeroingDialogs.h"
 
 class QDialog;
 class QPrinter;
@@ -12,7 +13,9 @@ class QWidget;
 
 namespace qorw {
 
-class FrameDialogs : public FileChooser {
+// The zeroing dialog's own (save dialog, coefficient editor) come with ZeroingDialogs; any
+// other file dialog with FileChooser.
+class FrameDialogs : public ZeroingDialogs, public FileChooser {
 public:
     virtual ~FrameDialogs() = default;
     // Full path of the chosen exercise file, or nothing on cancel.

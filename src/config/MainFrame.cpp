@@ -18,6 +18,8 @@
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "platform/KeyState.h"
+#include "zeroing/DialogPreShoot.h"
+#include "zeroing/Zeroing.h"
 
 namespace qorw {
 
@@ -96,7 +98,7 @@ void CMainFrame::BuildMenu4000() {
             &CMainFrame::LoadExercise);
     exercises->addSeparator();
     connect(AddCommand(exercises, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
-    AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
+    connect(AddCommand(bar, QStringLiteral("Пристрелка"), kZeroing), &QAction::triggered, this, &CMainFrame::OpenZeroing);
     AddPending(bar, QStringLiteral("Архив"), kArchive);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), 0), &QAction::triggered, this, &QWidget::close);
@@ -139,7 +141,7 @@ void CMainFrame::BuildMenu132() {
             &CMainFrame::PrintTarget);
     connect(AddCommand(results, QStringLiteral("Сохранить в архив"), kSaveToArchive), &QAction::triggered, this,
             &CMainFrame::SaveToArchive);
-    AddPending(bar, QStringLiteral("Пристрелка"), kZeroing);
+    connect(AddCommand(bar, QStringLiteral("Пристрелка"), kZeroing), &QAction::triggered, this, &CMainFrame::OpenZeroing);
     AddMoreMenu(bar);
     connect(AddCommand(bar, QStringLiteral("Выход"), kCloseExercise), &QAction::triggered, this,
             &CMainFrame::CloseExercise);
@@ -288,8 +290,31 @@ void CMainFrame::RunTestCycle() {
     SetPaneText(0, QStringLiteral("Тестовый цикл закончен"));
 }
 
+void CMainFrame::OpenZeroing() {
+    if (zeroing_ || running_) return;
+    zeroing_ = new CDialogPreShoot(workspace_, dialogs_, this);
+    zeroing_->setAttribute(Qt::WA_DeleteOnClose);
+    const ExerciseDescription& shown = exercise_ ? exercise_->description : g_workingDescription;
+    zeroing_->SetShotSound(shown.SoundShoot);
+    // A name that would reach outside the program folder gives no file at all.
+    if (exercise_ && !ZeroingFilePath(exercise_->description.CalibrationFile).empty())
+        zeroing_->SetFileName(exercise_->description.CalibrationFile + ".pr");
+    for (QAction* action : menuBar()->actions()) action->setEnabled(false);
+    connect(zeroing_, &CDialogPreShoot::Closed, this, [this] { SetRunning(false); });
+    zeroing_->adjustSize();
+    zeroing_->move(workspace_->mapToGlobal(QPoint(0, 0)));
+    zeroing_->show();
+}
+
+CDialogPreShoot* CMainFrame::Zeroing() const { return zeroing_; }
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (running_) {  // no close box while a series is shot
+        event->ignore();
+        return;
+    }
+    // Nor while a zeroing series is; an idle zeroing dialog closes as its own close box does.
+    if (zeroing_ && !zeroing_->close()) {
         event->ignore();
         return;
     }

@@ -19,6 +19,7 @@ class QMenuBar;
 namespace qorw {
 
 class CDialogExecList;
+class CDialogPreShoot;
 class CExercise;
 class FrameDialogs;
 
@@ -75,6 +76,9 @@ public:
     void PrintTarget();
     void SaveToArchive();
     void OpenGroups();
+    // Command 4004: the zeroing dialog, one at a time; the menus stay greyed while it is open.
+    void OpenZeroing();
+    CDialogPreShoot* Zeroing() const;
 
     // The exercise list and editor commands, and the active-target list.
     void ShowExerciseList();  // 4014: a fresh list in place of one that is open
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<CExercise> exercise_;
     QPointer<CDialogExecList> execList_;
     bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
+    QPointer<CDialogPreShoot> zeroing_;
 };
 
 }  // namespace qorw

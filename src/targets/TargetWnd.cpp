@@ -211,6 +211,7 @@ void CTargetWnd::DrawFace(QPainter& p) {
     if (!image_.Ready()) return;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     face_.Draw(p, type_);
+    if (calibrationPlace_) DrawCalibrationCircle(p);
     RenderCaption();
     // A fresh face carries no aim marks and no arrows.
     for (Shooter& s : shooters_) {

@@ -111,6 +111,7 @@ private:
                   const QPen& pen);
     void DrawJerk(QPainter& p, int k, const std::array<TracePoint, AimTrace::kCapacity>& points, int last);
     void DrawTraces(QPainter& p, int k);
+    void DrawCalibrationCircle(QPainter& p);
     bool ShotCounts() const { return !captionOn_ || (stateFlags_ & 1u); }
     int ShootersShown() const { return twoShooters_ ? 2 : 1; }
     void Changed();
@@ -130,6 +131,7 @@ private:
     std::array<Tools, 2> tools_;
     std::array<Shooter, 2> shooters_;
     std::array<TracePoint, AimTrace::kCapacity> pathBuffer_{};
+    int calibrationPlace_ = 0;  // the zeroing mark, 0 for none
     unsigned stateFlags_ = 0;
     bool captionOn_ = false;
     QImage caption_;

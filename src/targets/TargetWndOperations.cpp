@@ -293,21 +293,27 @@ void CTargetWnd::DrawCalibrationMark(int place) {
     {
         std::lock_guard lock(image_.Lock());
         if (!image_.Ready() || place < 1 || place > 5) return;
-        const double c = centre_, w = scale_;
-        const QPointF at[] = {{c, c}, {0, c}, {2 * c, c}, {c, 0}, {c, 2 * c}};
-        const QPointF m = at[place - 1];
-        const double r = 10 * w, d = r * std::sqrt(0.5);
+        // Kept with the face, so the mark outlives a resize of the zeroing window.
+        calibrationPlace_ = place;
         QPainter p(&image_.Image());
         XorOverlay(p);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setPen(QPen(QColor(255, 0, 0), int(2 * w + 1)));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(m, r, r);
-        p.drawLine(m + QPointF(-d, -d), m + QPointF(d, d));
-        p.drawLine(m + QPointF(-d, d), m + QPointF(d, -d));
+        DrawCalibrationCircle(p);
         XorOverlay(p);
     }
     Changed();
+}
+
+void CTargetWnd::DrawCalibrationCircle(QPainter& p) {
+    const double c = centre_, w = scale_;
+    const QPointF at[] = {{c, c}, {0, c}, {2 * c, c}, {c, 0}, {c, 2 * c}};
+    const QPointF m = at[calibrationPlace_ - 1];
+    const double r = 10 * w, d = r * std::sqrt(0.5);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(QPen(QColor(255, 0, 0), int(2 * w + 1)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(m, r, r);
+    p.drawLine(m + QPointF(-d, -d), m + QPointF(d, d));
+    p.drawLine(m + QPointF(-d, d), m + QPointF(d, -d));
 }
 
 }  // namespace qorw

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/ProgramFolder.h"
+#include "config/TextFile.h"
 
 namespace qorw {
 
@@ -79,21 +80,28 @@ std::string FormatZeroingRecord(int number, const ZeroingCoeffs& c) {
 
 int SaveZeroingRecords(const std::string& path, int which) {
     std::string text;
-    const char* mode = "a";
     if (which == kSaveAllZeroing) {
-        mode = "w";
         for (int t = 0; t < kZeroingTargets; ++t) text += FormatZeroingRecord(t + 1, g_zeroingTable[t][0]);
-    } else if (ValidTarget(which)) {
+        return WriteFileBytes(path, text) ? 0 : 1;
+    }
+    if (ValidTarget(which)) {
         text = FormatZeroingRecord(which + 1, g_zeroingTable[which][0]);
     } else if (ValidTarget(which - 50)) {
         text = FormatZeroingRecord(which + 1, g_zeroingTable[which - 50][1]);
     } else {
         return 1;  // there is no such record
     }
-    FILE* f = std::fopen(path.c_str(), mode);
+    FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return 1;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && written ? 0 : 1;
+}
+
+std::string ZeroingFilePath(const std::string& name) {
+    // A name comes from a box or an exercise file; it names a file of the program folder, never
+    // one elsewhere ("../x", "/etc/x").
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return {};
+    return ProgramPath(name + ".pr");
 }
 
 void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X, double& Y) {

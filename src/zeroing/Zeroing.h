@@ -50,6 +50,10 @@ int SaveZeroingRecords(const std::string& path, int which);
 // One record line as the file holds it, with its line end.
 std::string FormatZeroingRecord(int number, const ZeroingCoeffs& c);
 
+// program folder + name + ".pr" for a zeroing file named as users type it (no folder, no
+// ".pr"); empty for an empty name or one with a folder in it.
+std::string ZeroingFilePath(const std::string& name);
+
 // Raw reading -> target units with the record of target and channel. X and Y stay as they
 // are until the table is ready or for a target outside 0..4.
 void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X, double& Y);

@@ -211,12 +211,13 @@ TEST(ExerciseFile, CalibrationFileLoadsItsZeroingAtOnce) {
     TempHome home;
     InitZeroingTable();
     home.Write("Тир 2.pr", ":1 7.5\n:55 1 2\n");
-    home.Write("x.exc", "CalibrationFile = Тир 2\nCalibrationFile = Нет такого\n");
+    home.Write("Папка/Тир 3.pr", ":1 99\n");  // never read: the name must not reach into folders
+    home.Write("x.exc", "CalibrationFile = Тир 2\nCalibrationFile = Папка/Тир 3\nCalibrationFile = Нет такого\n");
     ExerciseDescription d;
     std::string path;
     ASSERT_EQ(ReadExerciseFile(home.File("x.exc"), d, path), 0);
     EXPECT_EQ(d.CalibrationFile, "Нет такого");
-    EXPECT_EQ(g_zeroingTable[0][0].offsetX, 7.5) << "a missing file leaves what the first one loaded";
+    EXPECT_EQ(g_zeroingTable[0][0].offsetX, 7.5) << "a missing file, or one in a folder, leaves what the first one loaded";
     EXPECT_EQ(g_zeroingTable[4][1].offsetY, 2);
     EXPECT_EQ(g_zeroingTable[1][0], ZeroingCoeffs{});
 
