@@ -22,8 +22,8 @@ using qorw::test::Named;
 
 namespace {
 
-struct EditorFixture : ::testing::Test {
-    EditorFixture() {
+struct ExerciseEditorFixture : ::testing::Test {
+    ExerciseEditorFixture() {
         home.Write("Qorw.pr", "");
         home.Write("Тир.pr", "");
         home.Write("Пример.act", "1 0\n10\n");
@@ -31,7 +31,7 @@ struct EditorFixture : ::testing::Test {
         g_soundList = {"Выстрел_ПМ", "Стрельба_закончена", "Три_сигнала"};
         ResetExerciseDescription(g_workingDescription, true);
     }
-    ~EditorFixture() override { g_soundList.clear(); }
+    ~ExerciseEditorFixture() override { g_soundList.clear(); }
 
     QComboBox* Combo(CDialogNewExec& d, const char* name) { return Named<QComboBox>(&d, QString::fromUtf8(name)); }
     QLineEdit* Edit(CDialogNewExec& d, const char* name) { return Named<QLineEdit>(&d, QString::fromUtf8(name)); }
@@ -45,7 +45,7 @@ struct EditorFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(EditorFixture, ShowsTheWorkingDescriptionInItsSixFramesWithNamedControls) {
+TEST_F(ExerciseEditorFixture, ShowsTheWorkingDescriptionInItsSixFramesWithNamedControls) {
     g_workingDescription.NumShoots = 7;
     g_workingDescription.TargetTypes[2] = 99;
     CDialogNewExec d(dialogs);
@@ -86,7 +86,7 @@ TEST_F(EditorFixture, ShowsTheWorkingDescriptionInItsSixFramesWithNamedControls)
     EXPECT_EQ(g_workingDescription.CalibrationFile, "Qorw");
 }
 
-TEST_F(EditorFixture, ReactionsWhileOpenAndTheValuesTakenOnOk) {
+TEST_F(ExerciseEditorFixture, ReactionsWhileOpenAndTheValuesTakenOnOk) {
     g_workingDescription.WindowStored[0] = g_workingDescription.WindowStored[1] = 1;
     CDialogNewExec d(dialogs);
     Combo(d, "Выберите время стрельбы: ")->setCurrentIndex(1);  // "10 секунд"
@@ -123,7 +123,7 @@ TEST_F(EditorFixture, ReactionsWhileOpenAndTheValuesTakenOnOk) {
     EXPECT_EQ(w.RepeatTime, 25);
 }
 
-TEST_F(EditorFixture, SaveToFileWritesTheExerciseAndStaysOpenCancelKeepsWhatItTook) {
+TEST_F(ExerciseEditorFixture, SaveToFileWritesTheExerciseAndStaysOpenCancelKeepsWhatItTook) {
     g_workingDescription.WindowStored[0] = 1;  // no windows: no placement lines
     CDialogNewExec d(dialogs);
     d.show();
@@ -156,7 +156,7 @@ TEST_F(EditorFixture, SaveToFileWritesTheExerciseAndStaysOpenCancelKeepsWhatItTo
     EXPECT_EQ(g_workingDescription.NumShoots, 3);
 }
 
-TEST_F(EditorFixture, AddOpensTheProgrammeListAndOffersWhatItSaved) {
+TEST_F(ExerciseEditorFixture, AddOpensTheProgrammeListAndOffersWhatItSaved) {
     g_workingDescription.FlagSmartTarget = 1;
     CDialogNewExec d(dialogs);
     dialogs.modal = [this](QDialog& list) {

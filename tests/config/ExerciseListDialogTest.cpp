@@ -28,8 +28,8 @@ namespace {
 
 const char kExam[] = "Exercises/Упражнения для экзаменов в DUZ/";
 
-struct ListFixture : ::testing::Test {
-    ListFixture() {
+struct ExerciseListFixture : ::testing::Test {
+    ExerciseListFixture() {
         for (int n = 0; n <= 20; ++n) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
         home.Write("Exercises/Comment.txt", "Упражнения тира\nВторая строка\nТретья без конца строки");
         home.Write("Exercises/Два.exc", "TargetTypes = 1 2\nFlagRepeat = 1\n");
@@ -85,7 +85,7 @@ struct ListFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ListFixture, ShowsTheCategoryCommentAndItsSortedExercises) {
+TEST_F(ExerciseListFixture, ShowsTheCategoryCommentAndItsSortedExercises) {
     EXPECT_EQ(List().windowTitle(), "Список упражнений");
     EXPECT_TRUE(List().isVisible());
     EXPECT_TRUE(qorw::test::UnnamedControls(&List()).isEmpty());
@@ -116,7 +116,7 @@ TEST_F(ListFixture, ShowsTheCategoryCommentAndItsSortedExercises) {
     EXPECT_EQ(Paragraphs().first(), " Экзамены");
 }
 
-TEST_F(ListFixture, SelectingLoadsTheExerciseAndDescribesIt) {
+TEST_F(ExerciseListFixture, SelectingLoadsTheExerciseAndDescribesIt) {
     Select("Два");
     ASSERT_NE(frame.Exercise(), nullptr);
     EXPECT_TRUE(frame.ExerciseMenuShown());
@@ -140,7 +140,7 @@ TEST_F(ListFixture, SelectingLoadsTheExerciseAndDescribesIt) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(ListFixture, AFileDeletedOutsideLeavesNoExerciseAndSaysNothing) {
+TEST_F(ExerciseListFixture, AFileDeletedOutsideLeavesNoExerciseAndSaysNothing) {
     Select("Два");
     std::remove(home.File("Exercises/Б одна.exc").c_str());
     Select("Б одна");
@@ -170,7 +170,7 @@ TEST_F(ListFixture, AFileDeletedOutsideLeavesNoExerciseAndSaysNothing) {
     EXPECT_EQ(messages.Messages().size(), 2u);
 }
 
-TEST_F(ListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
+TEST_F(ExerciseListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
     Named<QComboBox>(&List(), "Категория упражнений")->setCurrentIndex(1);
     dialogs.modal = qorw::test::EditorAnswer(nullptr, false);
     Button("Добавить")->click();
@@ -195,7 +195,7 @@ TEST_F(ListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
     EXPECT_TRUE(Pane()->toPlainText().contains("Число выстрелов: 6"));
 }
 
-TEST_F(ListFixture, EditChangesTheSelectedExerciseAndItsFile) {
+TEST_F(ExerciseListFixture, EditChangesTheSelectedExerciseAndItsFile) {
     Select("Два");
     dialogs.modal = qorw::test::EditorAnswer([](ExerciseDescription& d) {
         EXPECT_EQ(d.TargetTypes[1], 2) << "the editor starts from the loaded exercise";
@@ -216,7 +216,7 @@ TEST_F(ListFixture, EditChangesTheSelectedExerciseAndItsFile) {
     EXPECT_NE(home.Read("Exercises/Два.exc").find("NumShoots = 4\n"), std::string::npos);
 }
 
-TEST_F(ListFixture, ExitHidesTheListAndARunDisablesIt) {
+TEST_F(ExerciseListFixture, ExitHidesTheListAndARunDisablesIt) {
     Button("Выход")->click();
     ASSERT_NE(frame.ExerciseList(), nullptr);
     EXPECT_FALSE(List().isVisible());
