@@ -259,8 +259,8 @@ TEST(ExerciseFolders, CategoriesNamesAndListing) {
     EXPECT_EQ(ExerciseFilePath(0, "а"), home.File("Exercises/а.EXC"));
     EXPECT_EQ(ExerciseFilePath(1, "Новое"), home.File("Exercises/Упражнения для экзаменов в DUZ/Новое.exc"));
     EXPECT_EQ(ExerciseCommentPath(1), home.File("Exercises/Упражнения для экзаменов в DUZ/Comment.txt"));
-    for (int i = 0; i < 120; ++i) home.Write("Exercises/n" + std::to_string(1000 + i) + ".exc", "");
-    EXPECT_EQ(ListExercises(0).size(), 100u);
+    for (int i = 0; i < 1010; ++i) home.Write("Exercises/n" + std::to_string(1000 + i) + ".exc", "");
+    EXPECT_EQ(ListExercises(0).size(), 1001u);
 }
 
 TEST(ExerciseDescriptionText, LabelsValuesAndYesNo) {
