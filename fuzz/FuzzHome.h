@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,12 @@ inline const std::string& Home() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qorw-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         SetProgramFolder(tmpl + "/");
+        static std::string removed;  // gone with the run
+        removed = tmpl;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removed, ec);
+        });
         return tmpl + "/";
     }();
     return home;
