@@ -47,6 +47,9 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
         panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // Panes keep their widths whatever their text: a long text is cut at the pane's edge
+        // instead of pushing the pane over its neighbour. Pane 0 takes what the others leave.
+        panes_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
     statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
