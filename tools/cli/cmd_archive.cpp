@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveList.h"
+#include "archive/ArchivedResult.h"
 #include "archive/RowCodec.h"
 
 namespace qorw::cli {
@@ -110,12 +111,14 @@ int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise
     if (!code || *code <= 0) return UsageError("неверный номер записи: " + codeText);
     try {
         CSQLiteDatabase db(ArchivePath());
-        db.SetFilter(ArchiveFilter::ByCode(int64_t(*code)));
-        if (db.Fetch() != CSQLiteDatabase::kOk) {
+        std::optional<ArchivedResult> stored = LoadArchivedResult(db, int64_t(*code));
+        if (!stored) {
             std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
             return 1;
         }
-        shotsHeld = DecodeRow(db.Row(), exercise, result);
+        exercise = stored->exercise;
+        result = stored->result;
+        shotsHeld = stored->storedShots;
     } catch (const CSQLiteDatabase::Err& e) {
         return OpenFailed(e);
     }
