@@ -254,7 +254,7 @@ void CMainFrame::SaveExercise() {
     const auto file = dialogs_->SaveExerciseFile(this, initial, ProgramPath("Exercises"));
     if (!file) return;
     for (int32_t& stored : exercise_->description.WindowStored) stored = 1;
-    exercise_->Save(*file);
+    WriteExercise(*file);
 }
 
 void CMainFrame::StartShooting() {
