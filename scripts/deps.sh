@@ -12,9 +12,20 @@ packages=(
   qt6-translations-l10n
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the yardstick of the archive benchmark
+  sqlite3
   # headless runs, reading PDFs and workbooks back, fonts, locales
   xvfb xauth poppler-utils python3-xlrd fonts-liberation2 locales
 )
+
+# Optional groups, asked for by name: "sanitize" (scripts/sanitize.sh, scripts/fuzz.sh) brings
+# clang with its libFuzzer and sanitizer runtimes and the symbolizer that names stack frames.
+for group in "$@"; do
+  case "$group" in
+    sanitize) packages+=(clang libclang-rt-14-dev llvm-14) ;;
+    *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,4 +11,12 @@ public:
     virtual void ReturnShot(int target) = 0;
 };
 
+// For programmes that are only shown or edited: switches nothing.
+class NoTargetSwitches : public TargetSwitches {
+public:
+    void LightOn(int) override {}
+    void LightOff(int) override {}
+    void ReturnShot(int) override {}
+};
+
 }  // namespace qorw

@@ -1,6 +1,8 @@
 #include "app/Autopilot.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include "archive/CSQLiteDatabase.h"
 #include "config/MainFrame.h"
@@ -12,7 +14,10 @@ namespace qorw {
 
 namespace {
 
-void StoreResults(const CExercise& exercise, std::FILE* out) {
+// False when any result could not be stored: the series is then lost for the archive, and the
+// caller must hear of it.
+bool StoreResults(const CExercise& exercise, std::FILE* out) {
+    bool all = true;
     try {
         CSQLiteDatabase archive(ArchivePath());
         for (int i = 0; i < kTargetPositions; ++i) {
@@ -26,40 +31,51 @@ void StoreResults(const CExercise& exercise, std::FILE* out) {
                 result.comment.clear();
                 result.grade = 0;
                 if (archive.Insert(result, exercise.description) != 0) {
-                    std::fprintf(stderr, "Архив: %s\n", archive.LastError().c_str());
+                    std::fprintf(stderr, "Архив: результат мишени %d не сохранен: %s\n", i + 1, archive.LastError().c_str());
+                    all = false;
                     continue;
                 }
                 std::fprintf(out, "Мишень %d: %d выстр., сумма %.1f\n", i + 1, result.shots, result.totalScore);
             }
         }
     } catch (const CSQLiteDatabase::Err& e) {
-        std::fprintf(stderr, "Архив: %s\n", e.what());
+        std::fprintf(stderr, "Архив: результаты не сохранены: %s\n", e.what());
+        all = false;
     }
+    return all;
 }
 
 }  // namespace
 
+int AutopilotWatchdogMs(int32_t timeLimitS) {
+    const int64_t ms = timeLimitS > 0 ? (int64_t(timeLimitS) + 1) * 1000 : int64_t(kAutopilotLimitS) * 1000;
+    return int(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
+}
+
 int RunAutopilot(CMainFrame& frame, std::FILE* out) {
     CExercise* exercise = frame.Exercise();
     bool live = false;
+    bool stored = true;
     if (exercise && exercise->TargetsInUse() > 0) {
         for (int i = 0; i < kTargetPositions; ++i) live = live || (exercise->InUse(i) && g_linkState[i] > 0);
         // The threads end by themselves at the time limit; the watchdog only catches a series
         // that does not.
-        const int limitS = exercise->description.Time > 0 ? exercise->description.Time + 1 : kAutopilotLimitS;
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { CExercise::RequestStop(); });
-        watchdog.start(limitS * 1000);
+        watchdog.start(AutopilotWatchdogMs(exercise->description.Time));
         exercise->Start(RunOptions{.singleSeries = true});
-        StoreResults(*exercise, out);
+        stored = StoreResults(*exercise, out);
+        // The shots taken before the device went away are stored all the same.
+        if (g_linkLost) std::fprintf(stderr, "Связь с тренажером потеряна во время серии.\n");
     } else {
         std::fprintf(stderr, "Нет загруженного упражнения с мишенями.\n");
     }
     const QString picture = QString::fromStdString(ProgramPath("autopilot.png"));
     if (!frame.grab().save(picture)) std::fprintf(stderr, "Не удалось сохранить %s\n", picture.toUtf8().constData());
     std::fflush(out);
-    return live ? 0 : 1;
+    if (!live || g_linkLost) return kAutopilotNoLink;
+    return stored ? 0 : kAutopilotNotStored;
 }
 
 }  // namespace qorw

@@ -2,6 +2,7 @@
 // The unattended check of a whole installation: one series of the loaded exercise, shot by
 // whatever the trainer sends, its results stored in the archive, a picture of the main window
 // saved, one line per stored result printed.
+#include <cstdint>
 #include <cstdio>
 
 namespace qorw {
@@ -11,7 +12,16 @@ class CMainFrame;
 // Seconds after which a series without a time limit is stopped.
 constexpr int kAutopilotLimitS = 120;
 
-// Returns the exit status: 0, or 1 when no target in use had a live link.
+// Exit statuses besides 0: no target in use had a live link, or the link was lost during the
+// series; a result could not be stored in the archive.
+constexpr int kAutopilotNoLink = 1;
+constexpr int kAutopilotNotStored = 3;
+
+// The watchdog's delay: one second past the time limit, or kAutopilotLimitS without one; a limit
+// of years is a limit of as long as a timer can wait.
+int AutopilotWatchdogMs(int32_t timeLimitS);
+
+// Returns the exit status.
 int RunAutopilot(CMainFrame& frame, std::FILE* out);
 
 }  // namespace qorw

@@ -41,9 +41,13 @@ int main(int argc, char** argv) {
     cli.process(app);
     const bool unattended = cli.isSet(autopilot);
 
-    // Unattended, nobody could answer a message box: messages go to stderr.
+    // Nobody could answer a message box in the unattended modes, nor on a screen nobody sees:
+    // there the messages go to stderr and the run goes on.
+    const QString platform = QGuiApplication::platformName();
+    const bool nobodyWatches = unattended || cli.isSet(screenshot) || platform == QLatin1String("offscreen") ||
+                               platform == QLatin1String("minimal");
     qorw::QtMessageSink messages;
-    if (!unattended) qorw::SetMessageSink(&messages);
+    if (!nobodyWatches) qorw::SetMessageSink(&messages);
     qorw::KeyStateFilter keyFilter;
     app.installEventFilter(&keyFilter);
 

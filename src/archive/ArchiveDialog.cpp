@@ -33,6 +33,7 @@ void Tell(const std::string& text, MsgIcon icon) { ShowMessage(text, kTitle, ico
 struct ListOutcome {
     std::vector<CGridModel::Row> rows;
     std::optional<std::string> openError;  // SQLite's words when the file could not be opened
+    std::string readError;                 // and when it could not be read to the end
 };
 
 struct ExportJobOutcome {
@@ -154,7 +155,7 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
             try {
                 CSQLiteDatabase db(ArchivePath());
                 db.SetFilter(filter);
-                std::vector<ArchiveCells> rows = ListArchive(db);
+                std::vector<ArchiveCells> rows = ListArchive(db, kArchiveListLimit, &out.readError);
                 out.rows.reserve(rows.size());
                 for (ArchiveCells& cells : rows)
                     out.rows.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
@@ -173,6 +174,9 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
             }
             ShowBusy();
             if (out.openError) Tell(*out.openError, MsgIcon::Error);
+            // A damaged archive shows what could be read, and says that it is not all.
+            else if (!out.readError.empty())
+                Tell("Архив прочитан не полностью: файл поврежден.\n" + out.readError, MsgIcon::Error);
             if (!Busy()) emit FillFinished();
         });
 }
@@ -258,6 +262,9 @@ void CDialogArchive1::ExportToWorkbook() {
             ShowBusy();
             if (out.openError) {
                 Tell(*out.openError, MsgIcon::Error);
+            } else if (out.written.archiveFailed) {
+                Tell("Архив не удается прочитать целиком; файл " + ExportPath() + " не изменен:\n" + out.written.error,
+                     MsgIcon::Error);
             } else if (!out.written.ok) {
                 Tell("Не удается сохранить архив в файл " + ExportPath() + ":\n" + out.written.error, MsgIcon::Error);
             } else {

@@ -88,20 +88,19 @@ ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int
 
     ExportOutcome outcome;
     db.SetFilter({});
-    if (db.Count() > 0) {
-        int rc = db.First();
-        while (rc == CSQLiteDatabase::kOk && !db.End()) {
-            ArchiveCells cells = ArchiveRowCells(db.Row());
-            if (cells[20].empty()) cells[20] = "   ";
-            filler.Add(cells);
-            ++outcome.rows;
-            rc = db.Next();
-        }
-        // A workbook that silently lacks rows would pass for the whole archive.
-        if (rc != CSQLiteDatabase::kOk && rc != CSQLiteDatabase::kNoFurtherRow) {
-            outcome.error = db.LastError();
-            return outcome;
-        }
+    const int rc = db.ForEachRow([&](const ArchiveRow& row) {
+        ArchiveCells cells = ArchiveRowCells(row);
+        if (cells[20].empty()) cells[20] = "   ";
+        filler.Add(cells);
+        ++outcome.rows;
+        return true;
+    });
+    // A workbook that silently lacks rows would pass for the whole archive: nothing is written,
+    // and the workbook of the last export stays.
+    if (rc != CSQLiteDatabase::kOk) {
+        outcome.archiveFailed = true;
+        outcome.error = db.LastError();
+        return outcome;
     }
     filler.Finish();
     outcome.ok = book.Save(xlsPath, &outcome.error);

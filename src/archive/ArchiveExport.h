@@ -15,7 +15,8 @@ std::string ExportPath();
 struct ExportOutcome {
     bool ok = false;
     int rows = 0;       // archive rows written
-    std::string error;  // why the file could not be written
+    bool archiveFailed = false;  // the archive could not be read whole; no file was written
+    std::string error;  // why the archive could not be read or the file not be written
 };
 
 // Clears the database's filter: the export always takes every row, whatever a search shows.

@@ -7,7 +7,7 @@
 
 namespace qorw {
 
-ArchiveFilter ArchiveFilter::ByCode(int32_t code) { return {"Code = ?", {int64_t(code)}}; }
+ArchiveFilter ArchiveFilter::ByCode(int64_t code) { return {"Code = ?", {code}}; }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "archive/ArchiveGrid.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "archive/NumberText.h"
 #include "archive/RowCodec.h"
@@ -23,34 +24,38 @@ const std::array<double, kArchiveColumns>& ArchiveColumnWidths() {
 }
 
 namespace {
+// "%.1lf" exactly (to_chars with a precision rounds as printf does), at a fraction of the cost:
+// a listing formats two of these per row.
 std::string Format1(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1lf", v);
-    return buf;
+    char buf[400];  // 1e308 written out in full
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
 }
 }  // namespace
 
 ArchiveCells ArchiveRowCells(const ArchiveRow& row) {
-    ExerciseDescription exercise;
-    ShooterResult result;
-    const int stored = DecodeRow(row, exercise, result);
+    // What DecodeRow gives, read straight from the row: a listing does this for every row.
+    ShotRecord shots[kMaxShots];
+    const int stored = DecodeShoots(row.Shoots, shots, kMaxShots);
+    const ExeciseValues summary = DecodeExecise(row.Execise);
 
     int counts[12] = {};  // shots scoring 10, 9, ... 0, then all others
     for (int i = 0; i < stored; ++i) {
-        const int points = int(result.shotList[i].score);
-        ++counts[points >= 0 && points <= 10 ? 10 - points : 11];
+        // Compared as the stored double: a damaged row may hold 1e300 or no number at all.
+        const double score = shots[i].score;
+        ++counts[score >= 0 && score < 11 ? 10 - int(score) : 11];
     }
     ArchiveCells cells;
     cells[0] = std::to_string(row.Code);
-    cells[1] = result.shooterName;
-    cells[2] = result.groupName;
-    cells[3] = result.startText;
-    cells[4] = std::to_string(result.grade);
+    cells[1] = row.Name1;
+    cells[2] = row.Group1;
+    cells[3] = row.DateTime;
+    cells[4] = std::to_string(TextToInt(row.Mark));
     for (int k = 0; k < 12; ++k) cells[5 + k] = std::to_string(counts[k]);
-    cells[17] = std::to_string(result.shots);
-    cells[18] = Format1(result.elapsed);
-    cells[19] = Format1(result.totalScore);
-    cells[20] = result.comment;
+    cells[17] = std::to_string(std::clamp(summary.shots, 0, kMaxShots));
+    cells[18] = Format1(summary.elapsed);
+    cells[19] = Format1(summary.totalScore);
+    cells[20] = row.Comment;
     return cells;
 }
 

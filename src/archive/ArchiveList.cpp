@@ -1,11 +1,27 @@
 #include "archive/ArchiveList.h"
 
+#include <algorithm>
+
 namespace qorw {
 
-std::vector<ArchiveCells> ListArchive(CSQLiteDatabase& db, int limit) {
+bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
+                 std::string* error) {
+    if (error) error->clear();
+    if (limit <= 0) return true;
+    int listed = 0;
+    const int rc = db.ForEachRow([&](const ArchiveRow& row) {
+        show(ArchiveRowCells(row));
+        return ++listed < limit;
+    });
+    if (rc == CSQLiteDatabase::kOk) return true;
+    if (error) *error = db.LastError();
+    return false;
+}
+
+std::vector<ArchiveCells> ListArchive(CSQLiteDatabase& db, int limit, std::string* error) {
     std::vector<ArchiveCells> rows;
-    if (db.Count() <= 0) return rows;
-    for (db.First(); !db.End() && int(rows.size()) < limit; db.Next()) rows.push_back(ArchiveRowCells(db.Row()));
+    rows.reserve(size_t(std::clamp(limit, 0, kArchiveListLimit)));
+    ListArchive(db, limit, [&rows](const ArchiveCells& cells) { rows.push_back(cells); }, error);
     return rows;
 }
 

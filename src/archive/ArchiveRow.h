@@ -7,7 +7,7 @@
 namespace qorw {
 
 struct ArchiveRow {
-    int32_t Code = 0;
+    int64_t Code = 0;  // 64-bit: a file written by another tool may hold any integer key
     std::string Name1;
     std::string Group1;
     std::string Comment;

@@ -12,8 +12,8 @@ int64_t CodeOfCell(const std::string& cell) {
 }
 
 std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code) {
-    if (code <= 0 || code > INT32_MAX) return std::nullopt;
-    db.SetFilter(ArchiveFilter::ByCode(int32_t(code)));
+    if (code <= 0) return std::nullopt;
+    db.SetFilter(ArchiveFilter::ByCode(code));
     if (db.Fetch() != CSQLiteDatabase::kOk) return std::nullopt;
     ArchivedResult a;
     a.storedShots = DecodeRow(db.Row(), a.exercise, a.result);

@@ -24,7 +24,9 @@ constexpr int kBusyWaitMs = 5000;
 }  // namespace
 
 CSQLiteDatabase::CSQLiteDatabase(const std::string& fileName) {
-    const int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One object serves one thread: SQLite's own locking of the connection is not needed.
+    const int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
@@ -51,6 +53,7 @@ CSQLiteDatabase::~CSQLiteDatabase() {
 void CSQLiteDatabase::Finalize() {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    mappedStmt_ = nullptr;
     stmtSql_.clear();
 }
 
@@ -161,6 +164,23 @@ int CSQLiteDatabase::First() {
     return kOk;
 }
 
+int CSQLiteDatabase::ForEachRow(const std::function<bool(const ArchiveRow&)>& visit) {
+    const std::string sql = filter_.Empty() ? "SELECT * FROM Shooters ORDER BY Code DESC;"
+                                            : "SELECT * FROM Shooters WHERE " + filter_.condition + " ORDER BY Code DESC;";
+    if (Prepare(sql) != kOk) return Fail(kPrepareFailed);
+    if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        CopyRow();
+        if (!visit(row_)) break;
+    }
+    // A damaged page ends the walk with an error, not with the last row: the caller must know.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(kStepFailed);
+    Release();
+    end_ = true;
+    return kOk;
+}
+
 int CSQLiteDatabase::Next() {
     const std::string sql =
         filter_.Empty() ? "SELECT * FROM Shooters WHERE (Code < ?) ORDER BY Code DESC LIMIT 1;"
@@ -204,22 +224,35 @@ int CSQLiteDatabase::Decode(ExerciseDescription& exercise, ShooterResult& result
 }
 
 void CSQLiteDatabase::CopyRow() {
-    const int columns = sqlite3_column_count(stmt_);
-    for (int i = 0; i < columns; ++i) {
-        const char* name = sqlite3_column_name(stmt_, i);
-        const unsigned char* text = sqlite3_column_text(stmt_, i);
-        const std::string value = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, i)))
+    // Columns are found by name, once per statement: their order in the table is the file's.
+    if (mappedStmt_ != stmt_) {
+        static const char* const kNames[] = {"Code", "Name1", "Group1", "Comment", "DateTime", "Execise", "Shoots", "Mark"};
+        const int columns = sqlite3_column_count(stmt_);
+        columnField_.assign(size_t(columns), -1);
+        for (int i = 0; i < columns; ++i) {
+            const char* name = sqlite3_column_name(stmt_, i);
+            for (int f = 0; name && f < 8; ++f)
+                if (std::strcmp(name, kNames[f]) == 0) columnField_[size_t(i)] = f;
+        }
+        mappedStmt_ = stmt_;
+    }
+    for (size_t i = 0; i < columnField_.size(); ++i) {
+        const int field = columnField_[i];
+        if (field < 0) continue;
+        const unsigned char* text = sqlite3_column_text(stmt_, int(i));
+        const std::string value = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, int(i))))
                                        : std::string();
-        if (!name) continue;
-        if (std::strcmp(name, "Code") == 0) row_.Code = TextToInt(value);
-        // Older installations wrote their texts in Windows-1251.
-        else if (std::strcmp(name, "Name1") == 0) row_.Name1 = DecodeText(value);
-        else if (std::strcmp(name, "Group1") == 0) row_.Group1 = DecodeText(value);
-        else if (std::strcmp(name, "Comment") == 0) row_.Comment = DecodeText(value);
-        else if (std::strcmp(name, "DateTime") == 0) row_.DateTime = DecodeText(value);
-        else if (std::strcmp(name, "Execise") == 0) row_.Execise = value;
-        else if (std::strcmp(name, "Shoots") == 0) row_.Shoots = value;
-        else if (std::strcmp(name, "Mark") == 0) row_.Mark = DecodeText(value);
+        switch (field) {
+            case 0: row_.Code = TextToInt64(value); break;
+            // Older installations wrote their texts in Windows-1251.
+            case 1: row_.Name1 = DecodeText(value); break;
+            case 2: row_.Group1 = DecodeText(value); break;
+            case 3: row_.Comment = DecodeText(value); break;
+            case 4: row_.DateTime = DecodeText(value); break;
+            case 5: row_.Execise = value; break;
+            case 6: row_.Shoots = value; break;
+            case 7: row_.Mark = DecodeText(value); break;
+        }
     }
 }
 

@@ -4,8 +4,11 @@
 //
 // The cursor is the current Code, not an open statement: First reads the newest row that
 // matches the filter, each Next the next older one, and End() tells when no row is left.
+// Listings and the export walk the rows with ForEachRow instead: one statement, one read.
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "archive/ArchiveFilter.h"
 #include "archive/ArchiveRow.h"
@@ -48,7 +51,13 @@ public:
     void SetFilter(ArchiveFilter filter) { filter_ = std::move(filter); }
     const ArchiveFilter& Filter() const { return filter_; }
 
-    int Count();  // rows matching the filter; 0 when the query fails
+    int Count();  // rows matching the filter; 0 when the query fails (LastError() says why)
+    // Reads the rows matching the filter newest first with one statement stepped through them
+    // (one read of the file, however many rows): each becomes the current row and visit gets
+    // it; visit returns false to stop. 0 when every row was read or visit stopped; 1..3 when
+    // the query failed on the way (the rows before the failure were visited; LastError() says
+    // why). End() is set afterwards.
+    int ForEachRow(const std::function<bool(const ArchiveRow&)>& visit);
     // 0: the newest matching row is current (or none matched and End() stays as it was);
     // 1..3: the query failed, End() is set.
     int First();
@@ -62,8 +71,8 @@ public:
 
     bool End() const { return end_; }
     const ArchiveRow& Row() const { return row_; }
-    int32_t Code() const { return row_.Code; }
-    void SetCode(int32_t code) { row_.Code = code; }
+    int64_t Code() const { return row_.Code; }
+    void SetCode(int64_t code) { row_.Code = code; }
     // SQLite's message about the last statement that failed.
     const std::string& LastError() const { return lastError_; }
 
@@ -78,6 +87,9 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;  // the one statement held, and its text
     std::string stmtSql_;
+    // Which row field each column of the statement fills (-1: none), found for mappedStmt_.
+    std::vector<int> columnField_;
+    sqlite3_stmt* mappedStmt_ = nullptr;
     ArchiveRow row_;
     ArchiveFilter filter_;
     bool end_ = true;

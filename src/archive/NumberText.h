@@ -1,6 +1,7 @@
 #pragma once
 // Number reading for archive texts, independent of the process locale: leading blanks are
 // skipped and reading stops at the first character that does not belong to the number.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,8 @@ std::optional<long long> ScanInteger(std::string_view text, size_t* used = nullp
 
 // Like atoi/atof: 0 when the text does not start with a number.
 int TextToInt(std::string_view text);
+// Like atoll: 0 when the text does not start with a number that fits 64 bits.
+int64_t TextToInt64(std::string_view text);
 double TextToDouble(std::string_view text);
 
 }  // namespace qorw

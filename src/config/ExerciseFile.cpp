@@ -43,6 +43,16 @@ void ScanTargetTypes(const std::string& line, ExerciseDescription& d) {
     for (int i = 0; i < got; ++i) d.TargetTypes[i] = v[i];
 }
 
+// A window placed far outside any screen, or larger than one, would ask for an off-screen
+// picture of gigabytes: edges stay within kMaxWindowCoordinate and sizes within kMaxWindowSize.
+WindowRect ClampedRect(const long* v) {
+    auto edge = [](long x) { return int32_t(std::clamp<long>(x, -kMaxWindowCoordinate, kMaxWindowCoordinate)); };
+    WindowRect r{edge(v[0]), edge(v[1]), edge(v[2]), edge(v[3])};
+    r.right = std::min(r.right, r.left + kMaxWindowSize);
+    r.bottom = std::min(r.bottom, r.top + kMaxWindowSize);
+    return r;
+}
+
 // A placement needs all eight numbers: a line cut short would leave a window with a made-up edge.
 void ScanWindow(const std::string& line, ExerciseDescription& d) {
     int position;
@@ -54,8 +64,8 @@ void ScanWindow(const std::string& line, ExerciseDescription& d) {
     for (long x : v)
         if (x < INT32_MIN || x > INT32_MAX) return;
     const int i = position - 1;
-    d.TargetRect[i] = {int32_t(v[0]), int32_t(v[1]), int32_t(v[2]), int32_t(v[3])};
-    d.StatisticRect[i] = {int32_t(v[4]), int32_t(v[5]), int32_t(v[6]), int32_t(v[7])};
+    d.TargetRect[i] = ClampedRect(v);
+    d.StatisticRect[i] = ClampedRect(v + 4);
     d.WindowStored[i] = 1;
 }
 

@@ -23,6 +23,10 @@ struct ExerciseWindows {
     WindowRect statisticRect[kTargetPositions];
 };
 
+// "Window" lines are read with their edges within these (client coordinates, pixels).
+constexpr int32_t kMaxWindowCoordinate = 8192;
+constexpr int32_t kMaxWindowSize = 8192;
+
 // Records path in exercisePath and in the LastExerciseName setting (even when the file cannot
 // be opened), then reads the file over the defaults into d, loading the zeroing file it names.
 // 0 read, 1 not opened (d unchanged).

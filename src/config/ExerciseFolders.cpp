@@ -1,11 +1,12 @@
 #include "config/ExerciseFolders.h"
 
 #include "config/ProgramFolder.h"
+#include "config/TextFile.h"
 
 namespace qorw {
 
 namespace {
-constexpr size_t kMaxListedNames = 100;
+constexpr size_t kMaxListedNames = 1001;
 }
 
 const std::vector<std::string>& ExerciseCategories() {
@@ -29,13 +30,23 @@ std::string ExerciseCommentPath(int category) {
     return ResolveCaseInsensitive(ExerciseFolder(category), "Comment.txt");
 }
 
+std::string ExerciseNameOfPath(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.size() > 4 && FoldCase(name.substr(name.size() - 4)) == ".exc") name.resize(name.size() - 4);
+    return name;
+}
+
 std::vector<std::string> ListExercises(int category) {
-    std::vector<std::string> names;
-    for (const std::string& file : ListFiles(ExerciseFolder(category), ".exc")) {
-        if (names.size() == kMaxListedNames) break;
-        names.push_back(file.substr(0, file.size() - 4));
-    }
-    return names;
+    return ListNames(ExerciseFolder(category), ".exc", kMaxListedNames);
+}
+
+std::vector<std::string> ShownCommentLines(int category) {
+    const std::optional<std::string> text = ReadTextFile(ExerciseCommentPath(category));
+    if (!text) return {};
+    std::vector<std::string> lines = SplitLines(*text);
+    // SplitLines counts a last line without its line end; the list never showed it.
+    if (!text->empty() && text->back() != '\n') lines.pop_back();
+    return lines;
 }
 
 }  // namespace qorw

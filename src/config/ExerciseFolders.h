@@ -13,7 +13,12 @@ const std::vector<std::string>& ExerciseCategories();
 std::string ExerciseFolder(int category);
 std::string ExerciseFilePath(int category, const std::string& name);  // name without ".exc"
 std::string ExerciseCommentPath(int category);                         // its "Comment.txt"
-// Names without ".exc" of the exercises of a category, sorted, at most 100.
+// The name the list shows for an exercise file: its file name less ".exc".
+std::string ExerciseNameOfPath(const std::string& path);
+// Names without ".exc" of the exercises of a category, in byte order, at most 1001.
 std::vector<std::string> ListExercises(int category);
+// The lines of a category's "Comment.txt" that the list shows: every line that ends in a line
+// end (a last line without one is not shown). Empty when the file is missing.
+std::vector<std::string> ShownCommentLines(int category);
 
 }  // namespace qorw

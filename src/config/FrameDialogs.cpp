@@ -1,7 +1,5 @@
 #include "config/FrameDialogs.h"
 
-#include <QFileDialog>
-
 #include "config/Settings.h"
 #include "config/SettingsDialog.h"
 #include "config/TotalShots.h"
@@ -10,25 +8,16 @@
 namespace qorw {
 
 namespace {
-const QString kExerciseFilter = QStringLiteral("Exercise init file (*.exc)");
+const char* const kExerciseFilter = "Exercise init file (*.exc)";
 }
 
 std::optional<std::string> QtFrameDialogs::OpenExerciseFile(QWidget* owner, const std::string& folder) {
-    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), kExerciseFilter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.selectFile(QStringLiteral("*.exc"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return ChooseFileWithQt(owner, {false, kExerciseFilter, "", "*.exc", folder});
 }
 
 std::optional<std::string> QtFrameDialogs::SaveExerciseFile(QWidget* owner, const std::string& initialName,
                                                             const std::string& folder) {
-    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), kExerciseFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("exc"));
-    dialog.selectFile(QString::fromStdString(initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return ChooseFileWithQt(owner, {true, kExerciseFilter, "exc", initialName, folder});
 }
 
 bool QtFrameDialogs::EditSettings(QWidget* owner) {
@@ -39,5 +28,9 @@ bool QtFrameDialogs::EditSettings(QWidget* owner) {
 int FrameDialogs::RunModal(QDialog& dialog) { return dialog.exec(); }
 
 bool FrameDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) { return ShowPrintDialog(printer, owner); }
+
+std::optional<std::string> FrameDialogs::ChooseFile(QWidget* owner, const FileRequest& request) {
+    return ChooseFileWithQt(owner, request);
+}
 
 }  // namespace qorw

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/FileChooser.h"
 #include "zeroing/ZeroingDialogs.h"
 
 class QDialog;
@@ -12,8 +13,9 @@ class QWidget;
 
 namespace qorw {
 
-// The zeroing dialog's own (save dialog, coefficient editor) come with ZeroingDialogs.
-class FrameDialogs : public ZeroingDialogs {
+// The zeroing dialog's own (save dialog, coefficient editor) come with ZeroingDialogs; any
+// other file dialog with FileChooser.
+class FrameDialogs : public ZeroingDialogs, public FileChooser {
 public:
     virtual ~FrameDialogs() = default;
     // Full path of the chosen exercise file, or nothing on cancel.
@@ -26,6 +28,8 @@ public:
     virtual int RunModal(QDialog& dialog);
     // Qt's print dialog for a result's page; false on cancel.
     virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer);
+    // Any other file dialog (programmes, ...): Qt's file dialog.
+    std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request) override;
 };
 
 // The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.

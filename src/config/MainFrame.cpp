@@ -6,8 +6,12 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "active/ActiveTargetsListDialog.h"
 #include "archive/ArchiveDialog.h"
+#include "config/ExerciseEditorDialog.h"
 #include "config/ExerciseFile.h"
+#include "config/ExerciseListDialog.h"
+#include "config/FileErrors.h"
 #include "config/FrameDialogs.h"
 #include "config/ProgramFolder.h"
 #include "config/Settings.h"
@@ -43,6 +47,9 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
         panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // Panes keep their widths whatever their text: a long text is cut at the pane's edge
+        // instead of pushing the pane over its neighbour. Pane 0 takes what the others leave.
+        panes_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
     statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
@@ -72,7 +79,8 @@ QAction* CMainFrame::AddPending(QWidget* menu, const QString& text, int id) {
 // "Дополнительно", the same in both menus.
 void CMainFrame::AddMoreMenu(QMenuBar* bar) {
     QMenu* more = bar->addMenu(QStringLiteral("Дополнительно"));
-    AddPending(more, QStringLiteral("Активные мишени..."), kActiveTargets);
+    connect(AddCommand(more, QStringLiteral("Активные мишени..."), kActiveTargets), &QAction::triggered, this,
+            &CMainFrame::ShowActiveTargets);
     connect(AddCommand(more, QStringLiteral("Группы стрелков..."), kGroups), &QAction::triggered, this,
             &CMainFrame::OpenGroups);
     more->addSeparator();
@@ -86,8 +94,10 @@ void CMainFrame::BuildMenu4000() {
     commands_.clear();
     keptDisabled_.clear();
     QMenu* exercises = bar->addMenu(QStringLiteral("Упражнения"));
-    AddPending(exercises, QStringLiteral("Список..."), kExerciseList);
-    AddPending(exercises, QStringLiteral("Новое..."), kNewExercise);
+    connect(AddCommand(exercises, QStringLiteral("Список..."), kExerciseList), &QAction::triggered, this,
+            &CMainFrame::ShowExerciseList);
+    connect(AddCommand(exercises, QStringLiteral("Новое..."), kNewExercise), &QAction::triggered, this,
+            &CMainFrame::NewExercise);
     connect(AddCommand(exercises, QStringLiteral("Загрузить..."), kLoadExercise), &QAction::triggered, this,
             &CMainFrame::LoadExercise);
     exercises->addSeparator();
@@ -107,9 +117,12 @@ void CMainFrame::BuildMenu132() {
     commands_.clear();
     keptDisabled_.clear();
     QMenu* exercise = bar->addMenu(QStringLiteral("Упражнение"));
-    AddPending(exercise, QStringLiteral("Новое..."), kNewExercise);
-    AddPending(exercise, QStringLiteral("Список..."), kExerciseList);
-    AddPending(exercise, QStringLiteral("Изменить..."), kEditExercise);
+    connect(AddCommand(exercise, QStringLiteral("Новое..."), kNewExercise), &QAction::triggered, this,
+            &CMainFrame::NewExercise);
+    connect(AddCommand(exercise, QStringLiteral("Список..."), kExerciseList), &QAction::triggered, this,
+            &CMainFrame::ShowExerciseList);
+    connect(AddCommand(exercise, QStringLiteral("Изменить..."), kEditExercise), &QAction::triggered, this,
+            [this] { EditExercise(); });
     connect(AddCommand(exercise, QStringLiteral("Загрузить..."), kLoadExercise), &QAction::triggered, this,
             &CMainFrame::LoadExercise);
     connect(AddCommand(exercise, QStringLiteral("Сохранить..."), kSaveExercise), &QAction::triggered, this,
@@ -164,6 +177,8 @@ void CMainFrame::SetRunning(bool running) {
         action->setEnabled(!running);
     }
     if (QAction* stop = CommandAction(kStop)) stop->setEnabled(running);
+    // The exercise list would close the exercise under the run.
+    if (execList_) execList_->setEnabled(!running);
     menuBar()->update();
 }
 
@@ -213,7 +228,7 @@ void CMainFrame::ShowLinkStates(const std::array<int, 5>& states, const std::arr
 
 void CMainFrame::OpenAtStartup() {
     if (g_settings.AutoLoadExercise) LoadAndPrepare(g_settings.LastExerciseName);
-    // Without it the exercise list would open; until it exists, menu 4000 stands alone.
+    else ShowExerciseList();
     std::array<int, 5> states{}, queued{};
     for (int i = 0; i < 5; ++i) {
         states[i] = g_linkState[i];
@@ -242,7 +257,7 @@ void CMainFrame::SaveExercise() {
     const auto file = dialogs_->SaveExerciseFile(this, initial, ProgramPath("Exercises"));
     if (!file) return;
     for (int32_t& stored : exercise_->description.WindowStored) stored = 1;
-    exercise_->Save(*file);
+    WriteExercise(*file);
 }
 
 void CMainFrame::StartShooting() {
@@ -324,7 +339,76 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     CloseExercise();
     WriteSettings();
+    delete execList_;
     event->accept();
+}
+
+CDialogExecList* CMainFrame::ExerciseList() const { return execList_; }
+
+void CMainFrame::ShowExerciseList() {
+    delete execList_;
+    execList_ = new CDialogExecList(*this);
+    execList_->show();
+}
+
+void CMainFrame::NewExercise() {
+    if (!RunExerciseEditor(this)) return;
+    WriteSettings();
+    for (int32_t& stored : g_workingDescription.WindowStored) stored = 0;
+    ReplaceExercise(g_workingDescription);
+    // Cancel here leaves the new exercise loaded but not saved.
+    const std::string initial =
+        exercise_->Path().empty() ? std::string("Введите название упражнения") : exercise_->Path();
+    if (const auto file = dialogs_->SaveExerciseFile(this, initial, ProgramPath("Exercises"))) WriteExercise(*file);
+}
+
+bool CMainFrame::EditExercise() {
+    if (!exercise_ || running_) return false;
+    g_workingDescription = exercise_->description;
+    const std::string path = exercise_->Path();
+    if (!RunExerciseEditor(this)) return false;
+    ReplaceExercise(g_workingDescription);
+    // An exercise never saved has no file to go back to: ask for one rather than lose the change.
+    std::optional<std::string> file = path;
+    if (path.empty()) file = dialogs_->SaveExerciseFile(this, "Введите название упражнения", ProgramPath("Exercises"));
+    if (file) WriteExercise(*file);
+    return true;
+}
+
+void CMainFrame::ShowActiveTargets() {
+    CDialogActiveTargetsList list(*dialogs_, this);
+    dialogs_->RunModal(list);
+}
+
+bool CMainFrame::RunExerciseEditor(QWidget* owner) {
+    CDialogNewExec editor(*dialogs_, owner);
+    return dialogs_->RunModal(editor) == QDialog::Accepted;
+}
+
+bool CMainFrame::OpenListedExercise(const std::string& path) {
+    if (running_) return false;
+    CloseExercise();
+    exercise_ = std::make_unique<CExercise>(*this);
+    if (exercise_->Read(path) != 0) {
+        CloseExercise();
+        return false;
+    }
+    exercise_->Prepare();
+    return true;
+}
+
+void CMainFrame::ReplaceExercise(const ExerciseDescription& d) {
+    if (running_) return;
+    CloseExercise();
+    exercise_ = std::make_unique<CExercise>(*this);
+    exercise_->description = d;
+    exercise_->Prepare();
+}
+
+bool CMainFrame::WriteExercise(const std::string& path) {
+    if (exercise_ && exercise_->Save(path) == 0) return true;
+    ShowCannotWrite();
+    return false;
 }
 
 }  // namespace qorw

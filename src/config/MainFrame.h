@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "config/ExerciseDescription.h"
 #include "engine/ExerciseHost.h"
 
 class QLabel;
@@ -17,6 +18,7 @@ class QMenuBar;
 
 namespace qorw {
 
+class CDialogExecList;
 class CDialogPreShoot;
 class CDialogArchive1;
 class CExercise;
@@ -82,6 +84,23 @@ public:
     void OpenArchive();
     CDialogArchive1* ArchiveBrowser() const;
 
+    // The exercise list and editor commands, and the active-target list.
+    void ShowExerciseList();  // 4014: a fresh list in place of one that is open
+    void NewExercise();       // 4003
+    bool EditExercise();      // 4023; true when the editor was left with OK
+    void ShowActiveTargets(); // 4016
+    CDialogExecList* ExerciseList() const;
+    FrameDialogs& Dialogs() { return *dialogs_; }
+    // The exercise editor over the working description; true when left with OK.
+    bool RunExerciseEditor(QWidget* owner);
+    // For the exercise list: closes the current exercise and reads path into a new one, which
+    // is prepared; a file that cannot be read leaves no exercise (no message) and gives false.
+    bool OpenListedExercise(const std::string& path);
+    // Closes the current exercise and prepares a new one holding a copy of d.
+    void ReplaceExercise(const ExerciseDescription& d);
+    // Writes the current exercise to path; "Не удается записать файл!" and false when not.
+    bool WriteExercise(const std::string& path);
+
     CExercise* Exercise() const { return exercise_.get(); }
     // The item of a command on the menu that stands now, or null.
     QAction* CommandAction(int id) const;
@@ -119,6 +138,7 @@ private:
     bool exerciseMenu_ = false;
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
+    QPointer<CDialogExecList> execList_;
     bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
     QPointer<CDialogPreShoot> zeroing_;
     QPointer<CDialogArchive1> archive_;

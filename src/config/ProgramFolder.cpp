@@ -128,4 +128,19 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
+std::vector<std::string> ListNames(const std::string& folder, const std::string& ext, size_t limit) {
+    std::vector<std::string> names;
+    for (std::string name : ListFiles(folder, ext)) {
+        if (names.size() >= limit) break;
+        if (name.size() > ext.size()) name.resize(name.size() - ext.size());
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool NameLess(const std::string& a, const std::string& b) {
+    const std::string fa = FoldCase(a), fb = FoldCase(b);
+    return fa != fb ? fa < fb : a < b;
+}
+
 }  // namespace qorw

@@ -23,6 +23,11 @@ std::string ResolveCaseInsensitive(const std::string& base, const std::string& r
 // Names (not paths) of the regular files in folder whose extension is ext ignoring case
 // (ext like ".wav"), sorted by name. A missing folder gives an empty list.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
+// The same files as names the lists offer: each less as many characters as ext has when it is
+// longer than that, at most limit of them.
+std::vector<std::string> ListNames(const std::string& folder, const std::string& ext, size_t limit);
+// List order: ignoring case, then byte order, so "а" comes before "Б".
+bool NameLess(const std::string& a, const std::string& b);
 
 // Lower case of ASCII and Cyrillic letters in UTF-8 text; other bytes unchanged.
 std::string FoldCase(const std::string& utf8);

@@ -17,11 +17,14 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // The file's text in UTF-8, or nothing when it cannot be opened.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
-// Splits text into lines at LF; a CR before the LF is dropped, so CR LF and LF read alike.
+// Splits text into lines at LF, CR LF or a lone CR (files from old Macs), which all read alike.
 // At most maxLines lines are returned (0: no limit); a last line without LF counts.
 std::vector<std::string> SplitLines(const std::string& text, size_t maxLines = 0);
 
-// Writes the bytes to path, replacing the file. False when it cannot be written.
+// Replaces the file at path with the bytes: they go to a temporary file in the same folder,
+// which is flushed to the disk and renamed over the old file, so a kill or a power loss leaves
+// the old file or the new one, never a cut one. The old file's permissions stay. False when it
+// cannot be written (the old file is then untouched).
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace qorw

@@ -303,6 +303,11 @@ void CShooterThread::Finish(int code) {
     {
         std::lock_guard lock(s.lock);
         s.result[0].sightingPhase = 0;
+        // The total counts the sighting shots while they are fired and starts again with the
+        // first scored shot; a series that ends before one has scored nothing.
+        if (s.competition)
+            for (ShooterResult& r : s.result)
+                if (r.shots == 0) r.totalScore = 0;
     }
     ShowStatistics();
 

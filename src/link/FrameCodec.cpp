@@ -98,22 +98,49 @@ int PollExtended(ByteChannel& line, int t, TrainerSample& out) {
     return kPollOk;
 }
 
+namespace {
+
+// After a request that got no (or only part of an) answer in time, its reply may still be on
+// its way: it is read and thrown away until the line has been quiet for a byte's time-out, so
+// that it cannot pass for the answer to the next request. Bounded, so a babbling line costs
+// a few milliseconds, not the reader.
+void DrainUntilQuiet(ByteChannel& line) {
+    constexpr int kMaxDrainedBytes = 64;
+    uint8_t b;
+    for (int i = 0; i < kMaxDrainedBytes && line.Read(&b, 1) == 1; ++i) {
+    }
+    line.Purge();
+}
+
+}  // namespace
+
 int PollDual(ByteChannel& line, int t, TrainerSample& out) {
     out = TrainerSample{};
     const uint8_t address = uint8_t(t + 1);
-    line.Purge();
+    // Both channels answer from the same address and look alike, so each step takes only the
+    // answer to its own request: input is discarded before it, the sender and header are
+    // checked as in the extended poll, and a step that timed out leaves the line to go quiet.
+    // A late or damaged frame then costs the poll, never a shot for the wrong channel.
+    Frame frames[2];
     for (int channel = 1; channel <= 2; ++channel) {
-        Frame f;
+        uint8_t* f = frames[channel - 1];
+        line.Purge();
         const int code = channel == 1 ? Exchange(line, {uint8_t(kPollCode + address)}, f)
                                       : Exchange(line, {uint8_t(kChannel2Code + address), kChannel2Poll}, f);
+        if (code == kPollNoReply) DrainUntilQuiet(line);
         if (code) return code;
-        // Both channels answer from the same address; only the checksum guards the frame.
+        if ((f[0] & kSenderMask) != address + 1 || !(f[0] & kExtendedHeaderBit)) return kPollWrongSender;
         if (!ChecksumOk(f)) return kPollChecksum;
+    }
+    // Shots are acknowledged only once both answers are good: a unit reports an
+    // unacknowledged shot again, so a dropped poll loses nothing.
+    for (int channel = 1; channel <= 2; ++channel) {
+        const uint8_t* f = frames[channel - 1];
         const int shot = (f[0] & kExtendedShotBit) ? 1 : 0;
         if (shot) WriteAck(line, address, channel == 1 ? kAckChannel1 : kAckChannel2);
         PutSlot(out, channel, DecodeFrame(f, LinkMode::dual), shot);
-        if (channel == 1) CopySlot(out, 0, 1);
     }
+    CopySlot(out, 0, 1);
     out.valid = kValidExtended;
     return kPollOk;
 }

@@ -73,6 +73,10 @@ enum PollResult : int {
 // discards unread input: one reply that arrives after its time-out would otherwise be read as
 // the answer to the next poll, and the next, and every poll after it would fail.
 int PollTarget(ByteChannel& line, LinkMode mode, int t, TrainerSample& out);
+// The dual poll checks each step's sender and header as the extended poll does, discards input
+// before each step, lets the line go quiet after a step that timed out, and acknowledges the
+// shots only when both steps passed: a unit that reports a shot until it is acknowledged has
+// it counted once, on its channel, however late or damaged the frames around it.
 int PollBasic(ByteChannel& line, int t, TrainerSample& out);
 int PollExtended(ByteChannel& line, int t, TrainerSample& out);
 int PollDual(ByteChannel& line, int t, TrainerSample& out);

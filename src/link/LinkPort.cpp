@@ -70,6 +70,8 @@ bool PortIsOpen() {
     return g_port.IsOpen();
 }
 
+bool PortGone() { return g_port.Gone(); }
+
 bool WriteBytes(const uint8_t* bytes, size_t size) {
     size_t done = 0;
     for (int attempt = 0; attempt < kWriteAttempts && done < size; ++attempt)

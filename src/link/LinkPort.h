@@ -27,6 +27,8 @@ int OpenPort(int number, bool mayShowMessage);
 // Discards unread input and closes the port; nothing when it is closed.
 void ClosePort();
 bool PortIsOpen();
+// The open port's device went away (see SerialPort::Gone).
+bool PortGone();
 // Up to three write attempts; true when every byte went out.
 bool WriteBytes(const uint8_t* bytes, size_t size);
 bool WriteByte(uint8_t b);

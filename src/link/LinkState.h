@@ -27,8 +27,9 @@ extern std::atomic<bool> g_pollEnabled[kTargetCount];
 // Position 0 keeps the last reading even after it was taken.
 extern TrainerSample g_sampleQueue[kTargetCount][kQueueCapacity];
 extern int g_queueCount[kTargetCount];
-// Adaptive thinning of the polls of a target whose consumer falls behind (reader thread only).
-extern int g_skipInterval[kTargetCount];
+// Adaptive thinning of the polls of a target whose consumer falls behind: written by the
+// reader thread only; the interval is atomic so that others may look at it.
+extern std::atomic<int> g_skipInterval[kTargetCount];
 extern int g_skipCounter[kTargetCount];
 // Switching bytes waiting for the reader thread to write them.
 extern uint8_t g_commandQueue[kCommandQueueCapacity];
@@ -44,6 +45,9 @@ extern std::atomic<int> g_shotCounter;
 // Per target: bit 0 lighting on, bit 1 target-shot pulses pending.
 extern std::atomic<uint32_t> g_litWord[kTargetCount];
 constexpr uint32_t kLitOn = 1u, kLitPulsesPending = 2u;
+// The port went away while the reader polled it; cleared when a reader starts. The shots taken
+// before stay; run control and the unattended check learn from this that the link was lost.
+extern std::atomic<bool> g_linkLost;
 // started: a reader thread was launched and not stopped; running: its loop is active.
 extern std::atomic<bool> g_readerStarted;
 extern std::atomic<bool> g_readerRunning;
@@ -58,6 +62,8 @@ extern RunningAverage g_average[kTargetCount];
 
 // Samples waiting in the queue of target t (0..4), read under the queue lock.
 int QueuedSamples(int t);
+// Switching bytes waiting in the command queue, read under the queue lock.
+int QueuedCommands();
 // The link data as at program start: states, queues, averages, counters, flags (messages
 // allowed). For tools and tests that run the link more than once in one process.
 void ResetLinkData();

@@ -24,6 +24,12 @@ const char* const kNoTargetDataText =
     "Не поступают данные с мишеней.\n\n Проверьте: \n1) Включен ли блок обработки сигналов.\n2) Правильно "
     "ли подсоединены кабели к блоку обработки сигналов.\n3) Правильно ли присоединены кабели к мишеням.";
 
+std::string FormatLinkLost(const std::string& portName) {
+    return "Связь с тренажером потеряна: порт " + portName +
+           " больше не отвечает.\n\nВыстрелы, сделанные до этого, сохранены. Проверьте подключение блока обработки "
+           "сигналов к компьютеру.";
+}
+
 std::string FormatCannotOpenPort(const std::string& deviceName) { return "Невозможно открыть порт " + deviceName; }
 
 std::string FormatFoundOn(const std::string& portName) { return "Поиск тренажера... Найден на " + portName; }

@@ -9,6 +9,8 @@ extern const char* const kCaptionError;            // "Ошибка"
 extern const char* const kCaptionTransferError;    // "Ошибка передачи данных!"
 
 std::string FormatCannotOpenPort(const std::string& deviceName);
+// The message when the device goes away during polling; the name is "COM3 (/dev/ttyUSB0)".
+std::string FormatLinkLost(const std::string& portName);
 // The link check's message when no target answers.
 extern const char* const kLinkCheckNoDataText;
 

@@ -9,7 +9,9 @@
 #include "link/LinkPort.h"
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
+#include "link/LinkTexts.h"
 #include "platform/Event.h"
+#include "platform/MessageSink.h"
 #include "platform/Ticks.h"
 
 namespace qorw {
@@ -37,12 +39,26 @@ uint64_t ThreadCpuMicroseconds() {
 
 // Puts a polled sample at the front of the queue of t. In basic mode a shot reply keeps the
 // coordinates and level of the last reading: the unit's shot frame does not carry the aim.
+bool CarriesShot(const TrainerSample& s) { return s.shot[0] || s.shot[1] || s.shot[2]; }
+
 void QueueSample(int t, const TrainerSample& polled, LinkMode mode) {
     std::lock_guard lock(g_queueLock);
     TrainerSample* q = g_sampleQueue[t];
-    const int count = g_queueCount[t];
-    for (int i = count; i > 0; --i) q[i] = q[i - 1];  // position count falls out when full
-    TrainerSample& front = q[0];  // still the previous newest reading
+    int count = g_queueCount[t];
+    const TrainerSample previous = q[0];  // the last reading, even when it was taken
+    if (count == kQueueMaxWaiting) {
+        // A full queue makes room by dropping its oldest reading. A shot has been acknowledged
+        // when it was polled, so the unit will not report it again: it is never the one dropped
+        // (unless the queue holds nothing but shots).
+        int drop = count - 1;
+        while (drop >= 0 && CarriesShot(q[drop])) --drop;
+        if (drop < 0) drop = count - 1;
+        for (int i = drop; i < count - 1; ++i) q[i] = q[i + 1];
+        --count;
+    }
+    for (int i = count; i > 0; --i) q[i] = q[i - 1];
+    TrainerSample& front = q[0];
+    front = previous;
     if (mode == LinkMode::basic) {
         if (!polled.shot[0]) {
             front.x[0] = polled.x[0];
@@ -56,7 +72,7 @@ void QueueSample(int t, const TrainerSample& polled, LinkMode mode) {
         if (mode == LinkMode::extended) ClearSlot(front, 2);
         front.valid = kValidExtended;
     }
-    if (count < kQueueMaxWaiting) g_queueCount[t] = count + 1;
+    g_queueCount[t] = count + 1;
 }
 
 // A consumer that falls behind gets its target polled less often, so the line serves the
@@ -73,6 +89,15 @@ bool SkipThisPass(int t) {
     return false;
 }
 
+// A device that goes away mid-series is told once (the shots taken stay): the reader goes on
+// with its passes and its stop event, but whoever watches the run must learn it.
+void NoteLinkLost() {
+    if (g_linkLost || !PortGone()) return;
+    g_linkLost = true;
+    if (g_messagesAllowed.exchange(false))
+        ShowMessage(FormatLinkLost(ComPortName(g_settings.SerialPort)), kCaptionTransferError, MsgIcon::Error);
+}
+
 void PollTargets() {
     for (int t = 0; t < kTargetCount; ++t) {
         if (g_linkState[t] < kLinkBasic || SkipThisPass(t) || !g_pollEnabled[t]) continue;
@@ -84,6 +109,26 @@ void PollTargets() {
         }
         QueueSample(t, s, mode);
         ++g_samples;
+    }
+}
+
+// What the reader was asked to write when it ends: written while the port is still open (the
+// light-off bytes at the end of a programme must reach the unit), or dropped when it is not,
+// so that no stale byte reaches a later run. From now on bytes go straight to the port.
+void WriteCommandsLeftAtStop(bool portOpen) {
+    uint8_t left[kCommandQueueCapacity];
+    int count;
+    {
+        std::lock_guard lock(g_queueLock);
+        g_readerRunning = false;
+        count = g_commandCount;
+        std::copy(g_commandQueue, g_commandQueue + count, left);
+        g_commandCount = 0;
+    }
+    for (int i = 0; portOpen && i < count; ++i) {
+        if (i > 0) SleepMs(kCommandPauseMs);
+        WriteByte(left[i]);
+        ++g_commandBytes;
     }
 }
 
@@ -107,23 +152,24 @@ void ReaderLoop() {
     const uint64_t cpuStart = ThreadCpuMicroseconds();
     bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
     if (!portOpen) g_messagesAllowed = false;
-    for (int t = 0; t < kTargetCount; ++t) g_skipInterval[t] = g_skipCounter[t] = 0;
+    for (int t = 0; t < kTargetCount; ++t) {
+        g_skipInterval[t] = 0;
+        g_skipCounter[t] = 0;
+    }
     g_readerRunning = true;  // before the event: whoever waited for it sees a running reader
     g_startedEvent.Set();
     while (portOpen && !g_stopEvent.IsSet()) {
         PollTargets();
         WriteQueuedCommands();
+        NoteLinkLost();
         ++g_passes;
         if ((g_passes & 0xFF) == 0) g_cpuMicroseconds = ThreadCpuMicroseconds() - cpuStart;
         SleepMs(kPassPauseMs);
     }
     g_startedEvent.Reset();
-    {
-        // Under the queue lock, so a switching byte is either queued before this or written
-        // directly after it.
-        std::lock_guard lock(g_queueLock);
-        g_readerRunning = false;
-    }
+    // Under the queue lock, so a switching byte is either queued before this (and written here)
+    // or written directly after it.
+    WriteCommandsLeftAtStop(portOpen);
     ClosePort();
     g_cpuMicroseconds = ThreadCpuMicroseconds() - cpuStart;
     g_endedEvent.Set();
@@ -138,6 +184,7 @@ void StartReader() {
     g_startedEvent.Reset();
     g_endedEvent.Reset();
     g_passes = g_samples = g_failedPolls = g_commandBytes = g_cpuMicroseconds = 0;
+    g_linkLost = false;
     g_thread = std::thread(ReaderLoop);
     g_startedEvent.Wait(kStartWaitMs);
     g_readerStarted = true;

@@ -14,11 +14,7 @@ class StderrSink : public MessageSink {
 public:
     MsgAnswer Show(const Message& m) override {
         std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
-        switch (m.buttons) {
-            case MsgButtons::YesNo:
-            case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-            default: return MsgAnswer::Ok;
-        }
+        return DefaultAnswer(m.buttons);
     }
 };
 
@@ -26,6 +22,10 @@ StderrSink g_stderrSink;
 std::atomic<MessageSink*> g_sink{&g_stderrSink};
 
 }  // namespace
+
+MsgAnswer DefaultAnswer(MsgButtons buttons) {
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
 
 MsgAnswer ShowMessage(const Message& message) { return g_sink.load()->Show(message); }
 

@@ -22,6 +22,10 @@ public:
     virtual MsgAnswer Show(const Message& message) = 0;
 };
 
+// The answer of a box nobody can answer (the first button): printed messages, and boxes raised
+// on a worker thread, which never waits for a person.
+MsgAnswer DefaultAnswer(MsgButtons buttons);
+
 // Shows a message through the installed sink (stderr when none is installed).
 MsgAnswer ShowMessage(const Message& message);
 MsgAnswer ShowMessage(const std::string& text, const std::string& caption,

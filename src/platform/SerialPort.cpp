@@ -52,6 +52,7 @@ bool SerialPort::Open(const std::string& device) {
     tcflush(fd, TCIFLUSH);
     fd_ = fd;
     device_ = device;
+    gone_ = false;
     return true;
 }
 
@@ -75,14 +76,18 @@ size_t SerialPort::Read(uint8_t* data, size_t size, int timeoutMs) {
         const int r = ::poll(&p, 1, RemainingMs(deadline));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;  // time-out or poll failure
-        if (!(p.revents & POLLIN)) break;  // hang-up or error without data: the device went away
+        if (!(p.revents & POLLIN)) {  // hang-up or error without data: the device went away
+            gone_ = gone_ || (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+            break;
+        }
         const ssize_t n = ::read(fd_, data + got, size - got);
         if (n > 0) {
             got += size_t(n);
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        break;  // 0 or EIO: the other end is gone
+        gone_ = true;  // 0 after POLLIN, or EIO: the other end is gone
+        break;
     }
     return got;
 }
@@ -97,7 +102,10 @@ size_t SerialPort::Write(const uint8_t* data, size_t size, int timeoutMs) {
             done += size_t(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            gone_ = gone_ || errno == EIO || errno == ENXIO || errno == ENODEV;
+            break;
+        }
         pollfd p{fd_, POLLOUT, 0};
         const int r = ::poll(&p, 1, RemainingMs(deadline));
         if (r <= 0 || !(p.revents & POLLOUT)) break;

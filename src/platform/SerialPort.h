@@ -23,6 +23,9 @@ public:
     // still go out: they are requests and commands the unit must see.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The device went away since it was opened: a hang-up, or a read or write that failed as
+    // only a vanished device fails (EIO, ENXIO, ENODEV).
+    bool Gone() const { return gone_; }
     const std::string& Device() const { return device_; }
 
     // Discards what was received and not read (stale replies). Written bytes are never thrown
@@ -39,6 +42,7 @@ public:
 private:
     int fd_ = -1;
     std::string device_;
+    bool gone_ = false;
 };
 
 // Raw 8N1 at 57600 with reads that never wait in the driver; for any terminal descriptor.

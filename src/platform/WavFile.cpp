@@ -1,9 +1,10 @@
 #include "platform/WavFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace qorw {
 
@@ -62,9 +63,20 @@ std::optional<WavSound> ParseWav(const std::vector<uint8_t>& b) {
 }
 
 std::optional<WavSound> LoadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // C streams: a folder or a device that fails to read is an error to report, not an
+    // exception on the sound thread. A sound file of the console is a few seconds long; a name
+    // that leads to something endless (a device) is not read to the end.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return std::nullopt;  // a pipe would wait
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    size_t n;
+    while (bytes.size() <= kMaxWavBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    const bool failed = std::ferror(f) || bytes.size() > kMaxWavBytes;
+    std::fclose(f);
+    if (failed) return std::nullopt;
     return ParseWav(bytes);
 }
 

@@ -19,6 +19,8 @@ struct WavSound {
 };
 
 std::optional<WavSound> ParseWav(const std::vector<uint8_t>& bytes);
+// Nothing for a file that cannot be read whole (a folder, a read error, more than kMaxWavBytes).
+constexpr size_t kMaxWavBytes = 64u << 20;
 std::optional<WavSound> LoadWav(const std::string& path);
 // A plain 16-bit mono PCM file, for our own sounds and for tests.
 std::vector<uint8_t> EncodeWav16(const std::vector<int16_t>& samples, int sampleRate);

@@ -42,11 +42,12 @@ MsgAnswer ShowOnGuiThread(const Message& m) {
 
 MsgAnswer QtMessageSink::Show(const Message& message) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return MsgAnswer::Ok;
+    if (!app) return DefaultAnswer(message.buttons);
     if (QThread::currentThread() == app->thread()) return ShowOnGuiThread(message);
-    MsgAnswer answer = MsgAnswer::Ok;
-    QMetaObject::invokeMethod(app, [&] { answer = ShowOnGuiThread(message); }, Qt::BlockingQueuedConnection);
-    return answer;
+    // A worker (the reader, a shooter thread) never waits for the box: the GUI thread may at
+    // this moment be waiting for that worker to end. It posts the box and goes on.
+    QMetaObject::invokeMethod(app, [message] { ShowOnGuiThread(message); }, Qt::QueuedConnection);
+    return DefaultAnswer(message.buttons);
 }
 
 }  // namespace qorw

@@ -1,5 +1,7 @@
 #pragma once
-// Shows the console's messages as message boxes on the GUI thread, whichever thread asks.
+// Shows the console's messages as message boxes on the GUI thread. On the GUI thread the call
+// returns the user's answer; from any other thread the box is posted to the GUI thread and the
+// call returns at once with DefaultAnswer.
 #include "platform/MessageSink.h"
 
 class QWidget;

@@ -9,13 +9,14 @@ namespace qorw::xls {
 constexpr size_t kMaxRecordBody = 8224;
 
 inline void Put8(std::string& b, uint32_t v) { b += char(v & 0xFF); }
+// Whole values at once: a large export writes millions of them.
 inline void Put16(std::string& b, uint32_t v) {
-    Put8(b, v);
-    Put8(b, v >> 8);
+    const char bytes[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
+    b.append(bytes, 2);
 }
 inline void Put32(std::string& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
+    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    b.append(bytes, 4);
 }
 inline void PutRecord(std::string& out, uint16_t type, const std::string& body) {
     Put16(out, type);

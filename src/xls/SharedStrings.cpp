@@ -12,8 +12,14 @@ constexpr uint16_t kSst = 0x00FC, kContinue = 0x003C, kExtSst = 0x00FF;
 
 uint32_t SharedStrings::Add(const std::u16string& text) {
     ++references_;
+    uint32_t* shortSlot = nullptr;
+    if (!text.empty() && text.size() <= 2 && text[0] < 128 && (text.size() == 1 || (text[1] > 0 && text[1] < 128))) {
+        shortSlot = &shortIndex_[size_t(text[0]) * 129 + (text.size() == 2 ? size_t(text[1]) : 128)];
+        if (*shortSlot) return *shortSlot - 1;
+    }
     const auto [it, inserted] = index_.try_emplace(text, uint32_t(order_.size()));
     if (inserted) order_.push_back(&it->first);
+    if (shortSlot) *shortSlot = it->second + 1;
     return it->second;
 }
 

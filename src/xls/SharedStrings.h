@@ -16,6 +16,9 @@ public:
 
 private:
     std::unordered_map<std::u16string, uint32_t> index_;
+    // Texts of one or two ASCII characters (the counts and grades of a table) by their
+    // characters, past the hash table: most cells of a large table are such texts. 0: not yet.
+    std::vector<uint32_t> shortIndex_ = std::vector<uint32_t>(128 * 129, 0);
     std::vector<const std::u16string*> order_;
     uint32_t references_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "zeroing/Zeroing.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +39,14 @@ void ParseRecordLine(const char* line, ZeroingCoeffs& c) {
     for (int i = 0; i < got - 2; ++i) *FileOrderField(c, i) = v[i];
 }
 
+// A hand-edited zeroing file may hold any number: a point far off the sheet stays far off it
+// but within what the windows can turn into pixels, and a point that is no number (NaN) is a
+// point without position.
+double Bounded(double v) {
+    if (std::isnan(v)) return kNoTargetPosition;
+    return std::clamp(v, -kMaxTargetCoordinate, kMaxTargetCoordinate);
+}
+
 }  // namespace
 
 void ResetZeroingRecord(ZeroingCoeffs& record) { record = ZeroingCoeffs{}; }
@@ -50,6 +62,9 @@ void InitZeroingTable() {
 
 int LoadZeroingFile(const std::string& path, int target) {
     if (!ValidTarget(target)) return 1;
+    // An exercise may name anything as its zeroing file: only a file is read (a pipe would wait).
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return 1;
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return 1;
     // A line longer than the buffer comes in pieces, each taken as a line of its own.
@@ -91,10 +106,15 @@ int SaveZeroingRecords(const std::string& path, int which) {
     } else {
         return 1;  // there is no such record
     }
-    FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) return 1;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written ? 0 : 1;
+    // Even an appended record rewrites the whole file: a kill in the middle of an append would
+    // leave a cut last line, whose first numbers would then be read as a record.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) {
+        const std::optional<std::string> old = ReadFileBytes(path);
+        if (!old) return 1;
+        text = *old + text;
+    }
+    return WriteFileBytes(path, text) ? 0 : 1;
 }
 
 std::string ZeroingFilePath(const std::string& name) {
@@ -110,8 +130,8 @@ void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X
     // The side is chosen on the offset value, before scaling: 0 takes the right (bottom) factor.
     const double x = 100 * rawX + c.offsetX;
     const double y = 100 * rawY + c.offsetY;
-    X = x >= 0 ? x * c.scaleRight : x * c.scaleLeft;
-    Y = y >= 0 ? y * c.scaleBottom : y * c.scaleTop;
+    X = Bounded(x >= 0 ? x * c.scaleRight : x * c.scaleLeft);
+    Y = Bounded(y >= 0 ? y * c.scaleBottom : y * c.scaleTop);
 }
 
 }  // namespace qorw

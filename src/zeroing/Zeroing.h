@@ -55,7 +55,10 @@ std::string FormatZeroingRecord(int number, const ZeroingCoeffs& c);
 std::string ZeroingFilePath(const std::string& name);
 
 // Raw reading -> target units with the record of target and channel. X and Y stay as they
-// are until the table is ready or for a target outside 0..4.
+// are until the table is ready or for a target outside 0..4. Results stay within
+// +-kMaxTargetCoordinate; one that is not a number becomes kNoTargetPosition (no position).
+constexpr double kMaxTargetCoordinate = 1e6;
+constexpr double kNoTargetPosition = -1234.0;
 void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X, double& Y);
 
 }  // namespace qorw

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "AnsweringDialogs.h"
+#include "support/AnsweringDialogs.h"
 #include "cli/CliRun.h"
 #include "config/FrameDialogs.h"
 #include "config/MainFrame.h"

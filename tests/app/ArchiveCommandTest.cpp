@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "AnsweringDialogs.h"
+#include "support/AnsweringDialogs.h"
 #include "archive/ArchiveDialog.h"
 #include "archive/CSQLiteDatabase.h"
 #include "config/MainFrame.h"

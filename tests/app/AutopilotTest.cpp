@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
+#include <future>
 #include <regex>
 
+#include "app/Autopilot.h"
 #include "archive/CSQLiteDatabase.h"
 #include "archive/RowCodec.h"
 #include "cli/CliRun.h"
@@ -65,4 +68,57 @@ TEST(Autopilot, WithoutALiveTargetItFails) {
     home.Write("Ports/COM1", "/nonexistent/tty\n");
     const CliResult run = RunConsole(home.Path(), "--autopilot");
     EXPECT_EQ(run.status, 1);
+}
+
+// Results that cannot be stored are a lost series: the caller must not be told it worked.
+TEST(Autopilot, ResultsThatCannotBeStoredFailTheRun) {
+    qorw::test::TempHome home;
+    WriteInstallation(home);
+    home.Write("Qorw.db", std::string(8192, 'j'));  // not a database
+    home.Write("Ports/.keep", "");
+    sim::SimConfig config;
+    sim::TrainerSim trainer(config, std::make_unique<sim::SyntheticShooters>(config.kind, config.targets));
+    std::string error;
+    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
+    const CliResult run = RunConsole(home.Path(), "--autopilot");
+    trainer.Stop();
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("результаты не сохранены"), std::string::npos) << run.err;
+}
+
+// The trainer goes away in the middle of the series: the run says so and fails, and the shots
+// taken before are stored.
+TEST(Autopilot, ALinkLostInTheSeriesFailsTheRunAndKeepsTheShots) {
+    qorw::test::TempHome home;
+    home.Write("Exercises/Проверка.exc", "TargetTypes = 1\nTime = 4\nNumShoots = 10\n");
+    home.Write("qorw.cfg", "SerialPort = 1\nAutoLoadExercise = 1\nLastExerciseName = " +
+                               home.File("Exercises/Проверка.exc") + "\n");
+    home.Write("Ports/.keep", "");
+    sim::SimConfig config;
+    config.targets = {true, false, false, false, false};
+    auto script = std::make_unique<sim::ScriptSource>();
+    std::string error;
+    ASSERT_TRUE(script->Parse("0 1 1 0 0 3000\n", &error)) << error;
+    sim::TrainerSim trainer(config, std::move(script));
+    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
+    auto run = std::async(std::launch::async, [&] { return RunConsole(home.Path(), "--autopilot"); });
+    // A shot once the series polls, then the device goes away.
+    const uint64_t before = trainer.Replies();
+    while (trainer.Replies() < before + 200 && run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    }
+    trainer.WithUnit([](sim::TrainerUnit& u) { u.RaiseShot(1, 1); });
+    while (trainer.WithUnit([](sim::TrainerUnit& u) { return u.Acks(1, 1); }) == 0 &&
+           run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    }
+    trainer.Stop();
+    const CliResult result = run.get();
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("Связь с тренажером потеряна"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "Мишень 1: 1 выстр., сумма 10.0\n") << result.err;
+}
+
+TEST(Autopilot, TheWatchdogWaitsPastTheTimeLimitHoweverLongItIs) {
+    EXPECT_EQ(AutopilotWatchdogMs(2), 3000);
+    EXPECT_EQ(AutopilotWatchdogMs(0), kAutopilotLimitS * 1000);
+    EXPECT_EQ(AutopilotWatchdogMs(2147483647), 2147483647) << "as long as a timer can wait";
 }

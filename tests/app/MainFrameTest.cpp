@@ -182,6 +182,8 @@ TEST_F(FrameFixture, SavedExerciseIsWhatSettingsOkReloads) {
     const std::string saved = home.Read("Exercises/Моё.exc");
     EXPECT_NE(saved.find("Window 2 600 10 800 230 "), std::string::npos) << saved;
     EXPECT_NE(saved.find("Window 1 "), std::string::npos);
+    EXPECT_TRUE(messages.Messages().empty());
+
 
     dialogs.settingsAnswer = false;
     frame.CommandAction(CMainFrame::kSettings)->trigger();
@@ -195,6 +197,13 @@ TEST_F(FrameFixture, SavedExerciseIsWhatSettingsOkReloads) {
     ASSERT_NE(frame.Exercise()->TargetWindow(1), nullptr);
     EXPECT_EQ(frame.Exercise()->TargetWindow(1)->geometry(), QRect(600, 10, 200, 220));
     EXPECT_EQ(g_linkState[0], kLinkPortError);  // the settings reconnect (to nothing here)
+    const size_t before = messages.Messages().size();
+
+    // A save the user asked for that cannot be written is told, never silent.
+    dialogs.saveAnswer = home.File("Нет такой папки/Моё.exc");
+    frame.CommandAction(CMainFrame::kSaveExercise)->trigger();
+    ASSERT_EQ(messages.Messages().size(), before + 1);
+    EXPECT_EQ(messages.Messages().back().text, "Не удается записать файл!");
 }
 
 // A press of Escape and a click on "Стоп" each give one stop request, none left for later.

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "AnsweringDialogs.h"
+#include "support/AnsweringDialogs.h"
 #include "archive/CSQLiteDatabase.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"

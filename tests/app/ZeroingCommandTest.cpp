@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "AnsweringDialogs.h"
+#include "support/AnsweringDialogs.h"
 #include "config/MainFrame.h"
 #include "config/Settings.h"
 #include "link/LinkSetup.h"

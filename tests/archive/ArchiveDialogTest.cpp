@@ -380,6 +380,28 @@ TEST_F(BrowserFixture, ExportThatCannotWriteItsFileSaysWhy) {
     EXPECT_TRUE(Control<QPushButton>("Сохранить в файл Office Excel")->isEnabled()) << "ready to try again";
 }
 
+// One bad page: the browser shows the rows it could read and says the archive is damaged; the
+// export refuses and the earlier workbook stays.
+TEST_F(BrowserFixture, ADamagedArchiveIsToldAndTheEarlierWorkbookStays) {
+    StoreMany(600);
+    home.Write("Qor.xls", "the earlier workbook");
+    test::DamagePageInTheMiddle(home.File("Qorw.db"));
+    Open();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text.rfind("Архив прочитан не полностью: файл поврежден.\n", 0), 0u)
+        << messages.Messages()[0].text;
+    EXPECT_GT(Grid().Model().rowCount(), 0);
+    Click("Сохранить в файл Office Excel");
+    WaitIdle();
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].text.rfind("Архив не удается прочитать целиком; файл " + home.File("Qor.xls") +
+                                                    " не изменен:\n",
+                                                0),
+              0u)
+        << messages.Messages()[1].text;
+    EXPECT_EQ(home.Read("Qor.xls"), "the earlier workbook");
+}
+
 TEST_F(BrowserFixture, AnArchiveThatCannotBeOpenedGivesSQLitesWordsAndAnEmptyBrowser) {
     home.Write("Qorw.db", std::string(4096, 'x'));
     Open();

@@ -2,6 +2,7 @@
 // Results to store and raw rows to plant in real archive files.
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 
 #include "archive/ArchiveRow.h"
@@ -44,6 +45,19 @@ inline bool RawExec(const std::string& file, const std::string& sql) {
               sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+// Writes garbage over a page in the middle of the file (SQLite's 4096-byte pages), as a bad
+// sector of a disk would.
+inline void DamagePageInTheMiddle(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "r+b");
+    if (!f) return;
+    std::fseek(f, 0, SEEK_END);
+    const long pages = std::ftell(f) / 4096;
+    std::fseek(f, (pages / 2) * 4096, SEEK_SET);
+    const std::string garbage(4096, '\x5A');
+    std::fwrite(garbage.data(), 1, garbage.size(), f);
+    std::fclose(f);
 }
 
 }  // namespace qorw::test

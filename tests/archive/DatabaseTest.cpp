@@ -32,7 +32,7 @@ TEST(Database, CursorWalksNewestFirstAndEndsPastTheOldest) {
     ASSERT_EQ(db.First(), 0);
     EXPECT_FALSE(db.End());
     EXPECT_EQ(db.Row().Name1, "Третий");
-    const int32_t newest = db.Code();
+    const int64_t newest = db.Code();
     ASSERT_EQ(db.Next(), 0);
     EXPECT_EQ(db.Row().Name1, "Второй");
     EXPECT_LT(db.Code(), newest);
@@ -100,9 +100,9 @@ TEST(Database, SearchFilterIsBuiltInFieldOrderAndNextStaysWithinIt) {
     for (int i = 0; i < 20; ++i) Store(db, MakeResult(1, i % 3 == 0 ? "Сидоров" : "Иванов", "г", "", 3 + i % 3));
     db.SetFilter(BuildSearchFilter({.name = "Сидоров", .mark = "3"}));
     ASSERT_EQ(db.First(), 0);
-    std::vector<int32_t> codes;
+    std::vector<int64_t> codes;
     for (; !db.End(); db.Next()) codes.push_back(db.Code());
-    EXPECT_EQ(codes, (std::vector<int32_t>{19, 16, 13, 10, 7, 4, 1}));
+    EXPECT_EQ(codes, (std::vector<int64_t>{19, 16, 13, 10, 7, 4, 1}));
 
     db.SetCode(17);
     ASSERT_EQ(db.Next(), 0) << "from Code 17 the filtered Next finds 16";
@@ -181,4 +181,51 @@ TEST(Database, ListStopsAt2001NewestRows) {
     ASSERT_EQ(rows.size(), 2001u);
     EXPECT_EQ(rows.front()[1], "Стрелок 2500");
     EXPECT_EQ(rows.back()[1], "Стрелок 500");
+}
+
+// A file written by another tool (or a row added by hand) may hold keys past 32 bits, and
+// negative ones: every row is listed once, in order, and found by its key.
+TEST(Database, KeysPast32BitsAreListedOnceInOrderAndFound) {
+    TempHome home;
+    {
+        CSQLiteDatabase db(ArchivePath());
+        Store(db, MakeResult(1, "Обычный"));
+    }
+    ASSERT_TRUE(test::RawExec(ArchivePath(),
+                              "INSERT INTO Shooters (Code, Name1) VALUES (4294967297, 'Большой'), (-7, 'Отрицательный'),"
+                              " (9223372036854775807, 'Предельный'), (2147483648, 'За int');"));
+    CSQLiteDatabase db(ArchivePath());
+    const std::vector<ArchiveCells> rows = ListArchive(db);
+    std::vector<std::string> listed;
+    for (const ArchiveCells& row : rows) listed.push_back(row[0] + " " + row[1]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"9223372036854775807 Предельный", "4294967297 Большой",
+                                                "2147483648 За int", "1 Обычный", "-7 Отрицательный"}));
+    db.SetFilter(ArchiveFilter::ByCode(4294967297));
+    ASSERT_EQ(db.Fetch(), 0);
+    EXPECT_EQ(db.Row().Name1, "Большой");
+    // The cursor calls step over them too.
+    db.SetFilter({});
+    ASSERT_EQ(db.First(), 0);
+    std::vector<int64_t> codes;
+    for (; !db.End(); db.Next()) codes.push_back(db.Code());
+    EXPECT_EQ(codes, (std::vector<int64_t>{9223372036854775807, 4294967297, 2147483648, 1, -7}));
+}
+
+// One bad page in the middle of the table: the listing ends with an error (after the rows it
+// could read), never with a short list that looks whole.
+TEST(Database, ADamagedPageIsAnErrorNotAShortList) {
+    TempHome home;
+    {
+        CSQLiteDatabase db(ArchivePath());
+        ASSERT_EQ(db.BeginBatch(), 0);
+        for (int i = 1; i <= 600; ++i) Store(db, MakeResult(20, "Стрелок " + std::to_string(i)));
+        ASSERT_EQ(db.EndBatch(), 0);
+    }
+    test::DamagePageInTheMiddle(ArchivePath());
+    CSQLiteDatabase db(ArchivePath());
+    std::string error;
+    const std::vector<ArchiveCells> rows = ListArchive(db, 100000, &error);
+    EXPECT_FALSE(error.empty()) << "read " << rows.size() << " rows";
+    EXPECT_GT(rows.size(), 0u) << "the rows before the damage are kept";
+    EXPECT_LT(rows.size(), 600u);
 }

@@ -32,6 +32,17 @@ TEST(Grid, ManyShotsCountOnlyTheStoredOnes) {
     EXPECT_EQ(c[17], "30");
 }
 
+// A damaged row's scores count as "Пр": far out of range, no number, exactly at an edge.
+TEST(Grid, ScoresOutOfRangeCountAsOther) {
+    ArchiveRow row;
+    row.Shoots = "5:0 0 1e300:0 0 -1e300:0 0 nan:0 0 10.9:0 0 11.0";
+    row.Execise = "1 5 0 5 1.0 1.0 1e300";
+    const ArchiveCells c = ArchiveRowCells(row);
+    EXPECT_EQ(c[5], "1") << "10.9 is a ten";
+    EXPECT_EQ(c[16], "4");
+    EXPECT_EQ(c[19].substr(0, 4), "1000");
+}
+
 TEST(Grid, SortComparison) {
     struct Case {
         int column;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+
 #include "ArchiveFixture.h"
+#include "archive/NumberText.h"
 #include "archive/RowCodec.h"
 
 using namespace qorw;
@@ -106,4 +111,30 @@ TEST(RowCodec, RowRoundTripBelongsToPositionOneAndKeepsTheTrueShotCount) {
     row.Execise = "7 30 120 5000 1 1 1";  // a damaged count must not send the views past the list
     DecodeRow(row, e, r);
     EXPECT_EQ(r.shots, kMaxShots);
+}
+
+// The archive's numbers are read by a short path for plain decimals: it must give exactly what
+// the general reader gives, bit for bit, and take as many characters.
+TEST(RowCodec, NumbersReadExactlyAsTheGeneralReaderReadsThem) {
+    std::vector<std::string> texts = {"0", "-0.00", "9.5", "120.00", "-130.00", "0.1", "33.30", "1e5", "5.", ".5",
+                                      "123456789012345", "1234567890123456", "0.30000000000000004", "12e", "7.5x",
+                                      "1.5.3", "inf", "+2.5", "999999999999999.9", "00000000000000012.5"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = std::to_string(random() % 100000000);
+        if (random() % 2) t.insert(t.size() - std::min<size_t>(t.size() - 1, random() % 9), ".");
+        texts.push_back(t);
+    }
+    for (const std::string& text : texts) {
+        size_t used = 0;
+        const std::optional<double> ours = ScanDouble(text, &used);
+        const size_t start = text[0] == '+' || text[0] == '-' ? 1 : 0;
+        double want = 0;
+        const std::from_chars_result r = std::from_chars(text.data() + start, text.data() + text.size(), want);
+        ASSERT_EQ(ours.has_value(), r.ec == std::errc()) << text;
+        if (!ours) continue;
+        if (text[0] == '-') want = -want;
+        EXPECT_EQ(std::memcmp(&*ours, &want, sizeof want), 0) << text << ": " << *ours << " against " << want;
+        EXPECT_EQ(used, size_t(r.ptr - text.data())) << text;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "CliRun.h"
 #include "XlsReadBack.h"
+#include "archive/ArchiveFixture.h"
 #include "archive/CSQLiteDatabase.h"
 #include "config/TextFile.h"
 #include "support/TempHome.h"
@@ -87,4 +88,23 @@ TEST(CliArchive, RefusesBadWordsAndMissingRows) {
     const CliResult unwritable = RunCli("archive export /nonexistent/dir/Qor.xls" + h);
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_FALSE(unwritable.err.empty());
+}
+
+TEST(CliArchive, ADamagedArchiveFailsWithAMessageAndKeepsTheEarlierWorkbook) {
+    TempHome home;
+    const std::string h = " --home '" + home.Path() + "'";
+    for (int i = 0; i < 150; ++i) Store("Стрелок с очень длинной фамилией и именем " + std::to_string(i), std::string(200, 'k'), 4);
+    ASSERT_EQ(RunCli("archive export" + h).status, 0);
+    const std::string earlier = home.Read("Qor.xls");
+    DamagePageInTheMiddle(ArchivePath());
+
+    CliResult r = RunCli("archive list" + h);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ошибка чтения архива"), std::string::npos) << r.err;
+    EXPECT_GT(SplitLines(r.out).size(), 1u) << "the rows before the damage are printed";
+    r = RunCli("archive export" + h);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("не изменен"), std::string::npos) << r.err;
+    EXPECT_EQ(home.Read("Qor.xls"), earlier);
 }

@@ -11,6 +11,8 @@ struct CliResult {
 };
 
 CliResult RunCli(const std::string& args);
+// A program still running after this long is ended; its status is then 124 or 137.
+constexpr int kProgramTimeLimitS = 240;
 // Any program of build/bin.
 CliResult RunProgram(const std::string& program, const std::string& args);
 

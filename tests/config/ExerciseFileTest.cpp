@@ -139,7 +139,7 @@ TEST(ExerciseFile, WritesTwentyLinesThenWindowLinesAndReadsThemBack) {
     for (int i : {0, 2, 4}) {
         want.WindowStored[i] = 1;
         want.TargetRect[i] = w.targetRect[i];
-        want.StatisticRect[i] = w.statisticRect[i];
+        want.StatisticRect[i] = {-1, -2, 8191, -8192};  // written as they stand, read within reach
     }
     EXPECT_EQ(back, want) << "rectangles come back only where the flag was set and both windows existed";
 }
@@ -182,6 +182,14 @@ TEST(ExerciseFile, LinesAreReadOneByOneOverTheDefaults) {
          [](auto& d) { return d.WindowStored[1] == 0; }},
         {"CR LF", "Time = 30\r\nSoundEnd = конец.wav\r\n",
          [](auto& d) { return d.Time == 30 && d.SoundEnd == "конец.wav"; }},
+        {"CR alone, as old Macs wrote", "Time = 30\rSoundEnd = конец.wav\rNumShoots = 4\r",
+         [](auto& d) { return d.Time == 30 && d.SoundEnd == "конец.wav" && d.NumShoots == 4; }},
+        {"a window far off every screen is brought within reach",
+         "Window 1 -2000000000 5 2147483647 2000000000 10 20 30 40\n",
+         [](auto& d) {
+             return d.WindowStored[0] == 1 && d.TargetRect[0] == WindowRect{-8192, 5, 0, 8192} &&
+                    d.StatisticRect[0] == WindowRect{10, 20, 30, 40};
+         }},
         {"Windows-1251 text", "SoundEnd = \xea\xee\xed\xe5\xf6.wav\n",
          [](auto& d) { return d.SoundEnd == "конец.wav"; }},
         {"garbage lines", std::string("\0\0\n\xff\xfe\n=\n Time = 3\n", 18), [](auto& d) { return d.Time == 3; }},
@@ -251,8 +259,8 @@ TEST(ExerciseFolders, CategoriesNamesAndListing) {
     EXPECT_EQ(ExerciseFilePath(0, "а"), home.File("Exercises/а.EXC"));
     EXPECT_EQ(ExerciseFilePath(1, "Новое"), home.File("Exercises/Упражнения для экзаменов в DUZ/Новое.exc"));
     EXPECT_EQ(ExerciseCommentPath(1), home.File("Exercises/Упражнения для экзаменов в DUZ/Comment.txt"));
-    for (int i = 0; i < 120; ++i) home.Write("Exercises/n" + std::to_string(1000 + i) + ".exc", "");
-    EXPECT_EQ(ListExercises(0).size(), 100u);
+    for (int i = 0; i < 1010; ++i) home.Write("Exercises/n" + std::to_string(1000 + i) + ".exc", "");
+    EXPECT_EQ(ListExercises(0).size(), 1001u);
 }
 
 TEST(ExerciseDescriptionText, LabelsValuesAndYesNo) {

@@ -1,6 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "config/Settings.h"
 #include "config/TextFile.h"
+#include "config/TotalShots.h"
+#include "support/TempHome.h"
 
 using namespace qorw;
 
@@ -16,7 +26,72 @@ TEST(TextFile, Utf8StaysAndAnythingElseIsWindows1251) {
 
 TEST(TextFile, LinesSplitOnLfWithCrDroppedAndALimit) {
     EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
-    EXPECT_EQ(SplitLines("a\rb\n"), (std::vector<std::string>{"a\rb"})) << "a lone CR is text";
+    EXPECT_EQ(SplitLines("a\rb\n\r\nc\r"), (std::vector<std::string>{"a", "b", "", "c"})) << "CR, LF, CR LF alike";
     EXPECT_EQ(SplitLines("1\n2\n3\n", 2), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(SplitLines("").empty());
+}
+
+namespace {
+std::string ReadFd(int fd) {
+    std::string text(256, '\0');
+    const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+    text.resize(n > 0 ? size_t(n) : 0);
+    return text;
+}
+}  // namespace
+
+// A file the console rewrites is replaced whole: whoever still holds the old file (as a kill in
+// the middle of the write would leave it) sees the old bytes, never an emptied or half file.
+TEST(TextFile, RewritesReplaceTheFileWholeAndKeepItsPermissionsAndLinks) {
+    test::TempHome home;
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"plain.txt", [](const std::string& p) { return WriteFileBytes(p, "новое\n"); }},
+        {"qorw.cfg", [](const std::string& p) { return WriteSettingsFile(p, DefaultSettings()); }},
+        {"Qor.tsh", [](const std::string& p) { return WriteTotalShotsFile(p, 1234) == 0; }},
+    };
+    for (const Case& c : cases) {
+        home.Write(c.name, "old contents");
+        ::chmod(home.File(c.name).c_str(), 0640);
+        const int old = ::open(home.File(c.name).c_str(), O_RDONLY);
+        ASSERT_GE(old, 0);
+        ASSERT_TRUE(c.write(home.File(c.name))) << c.name;
+        EXPECT_EQ(ReadFd(old), "old contents") << c.name << ": the old file was written over in place";
+        ::close(old);
+        EXPECT_NE(home.Read(c.name), "old contents") << c.name;
+        struct stat st{};
+        ASSERT_EQ(::stat(home.File(c.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.name;
+    }
+    EXPECT_EQ(home.Read("plain.txt"), "новое\n");
+
+    // A link stays a link; the file behind it gets the bytes.
+    home.Write("real/target.cfg", "old");
+    ASSERT_EQ(::symlink(home.File("real/target.cfg").c_str(), home.File("link.cfg").c_str()), 0);
+    ASSERT_TRUE(WriteFileBytes(home.File("link.cfg"), "через ссылку"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(home.File("link.cfg").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(home.Read("real/target.cfg"), "через ссылку");
+
+    // Nothing is left behind: no temporary file beside the ones written, none after a failure.
+    EXPECT_FALSE(WriteFileBytes(home.File("нет/такой/папки.txt"), "x"));
+    EXPECT_FALSE(WriteFileBytes(home.File("real"), "a folder is not replaced"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(home.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Qor.tsh", "link.cfg", "plain.txt", "qorw.cfg", "real"}));
+}
+
+// A file name may lead to a pipe or a device (a hand-edited exercise, a link gone wrong): reading
+// it must neither wait for a writer nor run on for ever.
+TEST(TextFile, APipeOrADeviceIsNoFileToRead) {
+    test::TempHome home;
+    ASSERT_EQ(::mkfifo(home.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadFileBytes(home.File("pipe")));
+    EXPECT_FALSE(ReadFileBytes("/dev/zero"));
+    EXPECT_FALSE(ReadTextFile(home.Path()));
 }

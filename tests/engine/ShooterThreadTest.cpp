@@ -249,6 +249,29 @@ TEST(ShooterThread, CompetitionFillsTheSightingListFirstAndRestartsTheClock) {
     EXPECT_EQ(g_totalShots.load(), 5);
 }
 
+// A competition whose time runs out while the shooter still sights in has no scored shot: its
+// total is 0, not the sighting shots' sum.
+TEST(ShooterThread, ACompetitionEndingInItsSightingPhaseStoresNoSightingTotal) {
+    ShooterRange range(UnitKind::basic, "1");
+    ExerciseDescription e = OneTarget(0, kTargetSport, 2);
+    e.Qor_mode = 1;
+    e.NumPreShoots = 3;
+    e.Time = 5;
+    RangePosition& p = range.Start(0, e);
+    range.clock.Advance(1000);
+    range.Aim(0, 1, 0, 0);
+    ASSERT_TRUE(range.WaitAim(0, 0, 0, 0));
+    range.Fire(0, 1, kDecoyX, kDecoyY);
+    ASSERT_TRUE(range.WaitRecorded(0, 0, 1));
+    EXPECT_EQ(p.thread.Result(0).sightingList[0].score, 10);
+    range.clock.Advance(4000);
+    ASSERT_TRUE(WaitFor([&] { return p.thread.Finished(); }));
+    const ShooterResult r = p.thread.Result(0);
+    EXPECT_EQ(r.shots, 0);
+    EXPECT_EQ(r.sightingShots, 1);
+    EXPECT_EQ(r.totalScore, 0.0);
+}
+
 TEST(ShooterThread, TwoShootersOnATwoChannelUnitKeepTheirOwnResults) {
     ShooterRange range(UnitKind::extendedTwo, "1");
     // Channel 2 has its own zeroing: its shots sit 50 units further right.

@@ -116,11 +116,17 @@ TEST(FrameCodec, PollsReturnTheirCodesAndAcknowledgeShots) {
         {"extended bad checksum", LinkMode::extended, 0, {WithBadSum(MakeFrame(0x82, 1, 1, 1))}, false, kPollChecksum, {0xF1}, 0, 0, 0},
         {"dual reads both channels", LinkMode::dual, 1, {MakeFrame(0x83, 300, 0, 3000), MakeFrame(0x83, 600, 0, 3000)}, false,
          kPollOk, {0xF2, 0xD2, 0x02}, 0.1, 3000, 0},
-        {"dual acknowledges each channel's shot", LinkMode::dual, 1,
-         {MakeFrame(0xC3, 300, 0, 3000), MakeFrame(0xC3, 600, 0, 3000)}, false, kPollOk, {0xF2, 0xD2, 0x0E, 0xD2, 0x02, 0xD2, 0x0F},
+        {"dual acknowledges each channel's shot once both answered", LinkMode::dual, 1,
+         {MakeFrame(0xC3, 300, 0, 3000), MakeFrame(0xC3, 600, 0, 3000)}, false, kPollOk, {0xF2, 0xD2, 0x02, 0xD2, 0x0E, 0xD2, 0x0F},
          0.1, 3000, 1},
-        {"dual makes no address check", LinkMode::dual, 1, {MakeFrame(0x07, 300, 0, 3000), MakeFrame(0x07, 600, 0, 3000)}, false,
-         kPollOk, {0xF2, 0xD2, 0x02}, 0.1, 3000, 0},
+        {"dual checks the sender of channel 1", LinkMode::dual, 1, {MakeFrame(0x87, 300, 0, 3000), MakeFrame(0x83, 600, 0, 3000)},
+         false, kPollWrongSender, {0xF2}, 0, 0, 0},
+        {"dual checks the sender of channel 2", LinkMode::dual, 1, {MakeFrame(0x83, 300, 0, 3000), MakeFrame(0xC2, 600, 0, 3000)},
+         false, kPollWrongSender, {0xF2, 0xD2, 0x02}, 0, 0, 0},
+        {"dual header without bit 7", LinkMode::dual, 1, {MakeFrame(0x03, 300, 0, 3000), MakeFrame(0x83, 600, 0, 3000)}, false,
+         kPollWrongSender, {0xF2}, 0, 0, 0},
+        {"dual: channel 1's shot waits unacknowledged when channel 2 fails", LinkMode::dual, 1,
+         {MakeFrame(0xC3, 300, 0, 3000), WithBadSum(MakeFrame(0x83, 1, 1, 1))}, false, kPollChecksum, {0xF2, 0xD2, 0x02}, 0, 0, 0},
         {"dual fails whole when channel 2 is short", LinkMode::dual, 1, {MakeFrame(0x83, 300, 0, 3000), {0x83}}, false,
          kPollNoReply, {0xF2, 0xD2, 0x02}, 0, 0, 0},
         {"dual fails whole on a bad channel-2 checksum", LinkMode::dual, 1,
@@ -133,7 +139,7 @@ TEST(FrameCodec, PollsReturnTheirCodesAndAcknowledgeShots) {
         TrainerSample s;
         EXPECT_EQ(PollTarget(line, c.mode, c.t, s), c.code) << c.what;
         EXPECT_EQ(line.written, c.written) << c.what;
-        EXPECT_EQ(line.purges, 1) << c.what << ": stale input is discarded before every poll";
+        EXPECT_GE(line.purges, 1) << c.what << ": stale input is discarded before every poll";
         if (c.code != kPollOk) continue;
         EXPECT_DOUBLE_EQ(s.x[0], c.x0) << c.what;
         EXPECT_EQ(s.level[0], c.level0) << c.what;
@@ -159,12 +165,26 @@ TEST(FrameCodec, PollsFillTheChannelSlotsOfTheirMode) {
     dual.replies = {MakeFrame(0x82, 300, 0, 3000), MakeFrame(0xC2, -600, 900, 20000)};
     TrainerSample d;
     ASSERT_EQ(PollDual(dual, 0, d), kPollOk);
+    EXPECT_EQ(dual.purges, 2) << "input is discarded before each step";
     EXPECT_DOUBLE_EQ(d.x[0], 0.1);  // slot 0 copies channel 1
     EXPECT_DOUBLE_EQ(d.x[1], 0.1);
     EXPECT_EQ(d.shot[1], 0);
     EXPECT_DOUBLE_EQ(d.x[2], -60.0);  // level 20000 becomes 10 in dual mode
     EXPECT_DOUBLE_EQ(d.y[2], 90.0);
     EXPECT_EQ(d.shot[2], 1);
+}
+
+// A step that timed out may still get its answer after the time-out: the dual poll waits for the
+// line to go quiet, so that frame cannot pass for the next request's answer.
+TEST(FrameCodec, ADualStepThatTimedOutLeavesTheLineToGoQuiet) {
+    ScriptedLine line;
+    line.replies = {{0xC3, 0x00}, {0x83}, {0x00}, {0x10}};  // part of a frame, then its late rest
+    TrainerSample s;
+    EXPECT_EQ(PollDual(line, 1, s), kPollNoReply);
+    EXPECT_EQ(line.written, (Bytes{0xF2})) << "no acknowledgement, no channel-2 request";
+    EXPECT_EQ(line.purges, 2) << "purged before the step and after the quiet";
+    uint8_t b;
+    EXPECT_EQ(line.Read(&b, 1), 0u) << "the late bytes were read and dropped";
 }
 
 TEST(FrameCodec, SwitchingBytesFollowTheTargetsLinkState) {

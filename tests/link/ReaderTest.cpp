@@ -214,8 +214,12 @@ TEST(Reader, AFullCommandQueueKeeps39BytesAndRefusesMore) {
     g_readerRunning = true;  // as while a reader runs; nothing drains here
     for (int i = 0; i < kCommandQueueMaxCount; ++i) EXPECT_TRUE(SendSwitchingByte(uint8_t(0x90 + i % 5)));
     EXPECT_FALSE(SendSwitchingByte(0xA0));
-    EXPECT_EQ(g_commandCount, kCommandQueueMaxCount);
-    EXPECT_EQ(g_commandQueue[kCommandQueueMaxCount - 1], uint8_t(0x90 + (kCommandQueueMaxCount - 1) % 5));
+    EXPECT_EQ(QueuedCommands(), kCommandQueueMaxCount);
+    {
+        std::lock_guard lock(g_queueLock);
+        EXPECT_EQ(g_commandQueue[kCommandQueueMaxCount - 1], uint8_t(0x90 + (kCommandQueueMaxCount - 1) % 5));
+        g_commandCount = 0;
+    }
     g_readerRunning = false;
 }
 
@@ -298,7 +302,7 @@ TEST(Reader, ADeviceThatGoesAwayFailsReadsButTheReaderGoesOnAndStops) {
     const uint64_t passes = ReaderStatistics().passes;
     ASSERT_TRUE(WaitFor([&] { return ReaderStatistics().passes > passes + 50; })) << "the loop goes on";
     EXPECT_TRUE(SendSwitchingByte(0x90));
-    ASSERT_TRUE(WaitFor([] { return g_commandCount == 0; })) << "queued bytes are still taken";
+    ASSERT_TRUE(WaitFor([] { return QueuedCommands() == 0; })) << "queued bytes are still taken";
     while (TakeSampleAllChannels(0, s) == kTakeOk) {
     }
     const uint64_t samples = ReaderStatistics().samples;
@@ -307,6 +311,133 @@ TEST(Reader, ADeviceThatGoesAwayFailsReadsButTheReaderGoesOnAndStops) {
     StopReader();
     EXPECT_FALSE(PortIsOpen());
     EXPECT_EQ(DetectTargets(), 1) << "the device is gone";
+}
+
+}  // namespace
+}  // namespace qorw
+
+namespace qorw {
+namespace {
+
+// Two shooters on each of two two-channel targets, eight shots each, fired while the line
+// delivers late, damaged, cut and misaddressed replies.
+struct TwoShooterCounts {
+    int shots[2][2] = {};  // [target][channel]
+};
+
+// The first shot comes once detection and the link check are done (a unit holds one pending
+// shot per channel: shots fired before anyone polls would merge).
+constexpr uint32_t kFirstShotMs = 4000;
+
+TwoShooterCounts ShootTwoShootersPerTarget(sim::ShotReport report, const sim::FaultRates& faults) {
+    sim::SimConfig config = UnitConfig(UnitKind::extendedTwo, "1,2");
+    config.faults = faults;
+    config.shotReport = report;
+    std::string script;
+    for (int k = 0; k < 8; ++k)
+        for (int target = 1; target <= 2; ++target)
+            for (int channel = 1; channel <= 2; ++channel)
+                script += std::to_string(kFirstShotMs + 450 * k + 110 * (2 * (target - 1) + channel - 1)) + " " +
+                          std::to_string(target) + " " + std::to_string(channel) + " 100 200 8000 shot\n";
+    auto source = std::make_unique<sim::ScriptSource>();
+    std::string error;
+    EXPECT_TRUE(source->Parse(script, &error)) << error;
+    TwoShooterCounts counts;
+    const uint32_t start = SteadyTicks();  // about when the script's clock starts
+    SimLink link(config, std::move(source));
+    StartPolling(LinkMode::dual);
+    EXPECT_LT(SteadyTicks() - start, kFirstShotMs) << "shots fired before the polls start would merge";
+    TrainerSample s;
+    while (SteadyTicks() - start < kFirstShotMs + 450 * 8 + 3000) {
+        for (int t = 0; t < 2; ++t)
+            while (TakeSampleAllChannels(t, s) == kTakeOk)
+                for (int c = 0; c < 2; ++c) counts.shots[t][c] += s.shot[c + 1];
+        SleepMs(2);
+    }
+    StopReader();
+    return counts;
+}
+
+// Late replies: one in twelve comes after the time-out. Before each step the line is emptied,
+// the sender is checked and a timed-out step waits for the line to go quiet, so a late
+// channel-1 frame never passes for channel 2's answer.
+const sim::FaultRates kLineFaults{.checksum = 0.03, .sender = 0.03, .garbage = 0.03, .shortReply = 0.03, .late = 0.08};
+
+TEST(Reader, TwoShootersGetEveryShotOnceOnTheirOwnChannelFromAUnitThatRepeatsUntilAcknowledged) {
+    const TwoShooterCounts got = ShootTwoShootersPerTarget(sim::ShotReport::untilAcknowledged, kLineFaults);
+    for (int t = 0; t < 2; ++t)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(got.shots[t][c], 8) << "target " << t + 1 << " channel " << c + 1;
+}
+
+TEST(Reader, TwoShootersOnAUnitThatReportsOnceNeverGetAShotTheyDidNotFire) {
+    TwoShooterCounts got = ShootTwoShootersPerTarget(sim::ShotReport::once, {});
+    for (int t = 0; t < 2; ++t)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(got.shots[t][c], 8) << "a clean line: target " << t + 1 << " channel " << c + 1;
+    // Under faults such a unit loses the shots of dropped polls, but none is invented or moved.
+    got = ShootTwoShootersPerTarget(sim::ShotReport::once, kLineFaults);
+    for (int t = 0; t < 2; ++t)
+        for (int c = 0; c < 2; ++c) EXPECT_LE(got.shots[t][c], 8) << "target " << t + 1 << " channel " << c + 1;
+}
+
+// The light-off bytes queued as a programme ends must reach the unit though the reader is
+// stopped right after; none of them may turn up in a later run.
+TEST(Reader, SwitchingBytesQueuedBeforeTheStopAreWrittenAndNeverLater) {
+    SimLink link(UnitConfig(UnitKind::extendedOne, "1,2,3"));
+    ASSERT_EQ(DetectTargets(), 0);
+    g_linkMode = LinkMode::extended;
+    for (int round = 0; round < 5; ++round) {
+        StartReader();  // polls nothing: the reader sleeps through its passes, where it sees a stop
+        SleepMs(20);
+        link.sim.ClearReceived();
+        ASSERT_TRUE(SendSwitchingByte(uint8_t(0xA1 + round % 3)));
+        StopReader();
+        EXPECT_EQ(QueuedCommands(), 0) << "round " << round;
+        ASSERT_TRUE(WaitFor([&] { return !link.sim.Received().empty(); }, 2000)) << "round " << round;
+        EXPECT_EQ(link.sim.Received(), (std::vector<uint8_t>{uint8_t(0xA1 + round % 3)})) << "round " << round;
+    }
+    link.sim.ClearReceived();
+    StartReader();
+    SleepMs(50);
+    StopReader();
+    for (uint8_t b : link.sim.Received())  // the link check's polls only
+        EXPECT_FALSE(b >= 0x90 && b <= 0xAF) << "a later run wrote a stale switching byte " << int(b);
+}
+
+// A consumer far behind: the queue is full and keeps taking new readings, but the shot the unit
+// was told about stays until it is taken.
+TEST(Reader, AFullQueueDropsReadingsButNeverAnAcknowledgedShot) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    SetReading(link, 1, 1, Reading{300, 300, 3000});
+    link.sim.WithUnit([](TrainerUnit& u) { u.RaiseShot(1, 1); });
+    StartPolling(LinkMode::basic);
+    ASSERT_TRUE(WaitFor([&] { return link.sim.WithUnit([](TrainerUnit& u) { return u.Acks(1, 1); }) == 1; }));
+    const uint64_t queued = ReaderStatistics().samples;
+    ASSERT_TRUE(WaitFor([&] { return ReaderStatistics().samples >= queued + kQueueMaxWaiting + 5; }, 30000))
+        << "the shot is now older than a full queue";
+    EXPECT_EQ(QueuedSamples(0), kQueueMaxWaiting);
+    int shots = 0;
+    TrainerSample s;
+    while (TakeSampleAllChannels(0, s) == kTakeOk) shots += s.shot[0];
+    EXPECT_EQ(shots, 1);
+}
+
+// The device goes away in the middle of a series: the reader says so once and goes on.
+TEST(Reader, ADeviceThatGoesAwayIsReportedOnce) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    StartPolling(LinkMode::basic);
+    TrainerSample s;
+    ASSERT_TRUE(WaitFor([&] { return TakeSampleAllChannels(0, s) == kTakeOk; }));
+    EXPECT_FALSE(g_linkLost);
+    link.sim.Stop();
+    ASSERT_TRUE(WaitFor([] { return g_linkLost.load(); }));
+    const uint64_t passes = ReaderStatistics().passes;
+    ASSERT_TRUE(WaitFor([&] { return ReaderStatistics().passes > passes + 20; })) << "the loop goes on";
+    StopReader();
+    const auto shown = link.messages.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Ошибка передачи данных!");
+    EXPECT_NE(shown[0].text.find("Связь с тренажером потеряна: порт COM3"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(g_linkLost) << "still known after the stop";
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ sim::SimConfig UnitConfig(sim::UnitKind kind, const std::string& targets) {
     return c;
 }
 
-SimLink::SimLink(const sim::SimConfig& config) : sim(config) {
+SimLink::SimLink(const sim::SimConfig& config, std::unique_ptr<sim::ReadingSource> source)
+    : sim(config, std::move(source)) {
     for (int n = 1; n <= 20; ++n)
         if (n != kPort) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
     std::string error;

@@ -16,7 +16,7 @@ sim::SimConfig UnitConfig(sim::UnitKind kind, const std::string& targets = "1,2,
 class SimLink {
 public:
     static constexpr int kPort = 3;
-    explicit SimLink(const sim::SimConfig& config);
+    explicit SimLink(const sim::SimConfig& config, std::unique_ptr<sim::ReadingSource> source = nullptr);
     ~SimLink();
 
     TempHome home;

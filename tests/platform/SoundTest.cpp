@@ -47,6 +47,20 @@ TEST(Sound, MissingFilesAndMissingDevicesReturnQuickly) {
     SUCCEED();
 }
 
+// An exercise may name a folder, a device or a file that cannot be read as its sound: that is
+// silence, never the end of the console (and of the series it is shooting).
+TEST(Sound, WhatCannotBeReadPlaysNothingAndEndsNothing) {
+    qorw::test::TempHome home;
+    home.Write("Sounds/sub/x.txt", "");
+    for (const std::string& path : {home.File("Sounds"), home.File("Sounds/sub/"), std::string("/proc/self/mem")}) {
+        EXPECT_FALSE(LoadWav(path)) << path;
+        Sound().Play(path, PlayMode::Sync);
+        Sound().Play(path, PlayMode::Async);
+    }
+    Sound().Play(home.File("Sounds"), PlayMode::Sync);  // the player still serves after them
+    SUCCEED();
+}
+
 namespace {
 
 // An output whose sounds play until the test ends them or the player cuts them short.

@@ -87,6 +87,14 @@ TEST(TrainerUnit, ShotFlagsStayUntilAcknowledgedAndCommandsAreCounted) {
     EXPECT_EQ(Feed(ext, {0xF1})[0], 0x82);
     EXPECT_EQ(ext.Acks(1, 1), 1);
     EXPECT_EQ(ext.Acks(1, 2), 1);
+
+    // A unit that reports a shot once: the next reply of that channel only, acknowledged or not.
+    TrainerUnit once(UnitKind::extendedTwo, {true, false, false, false, false});
+    once.SetShotReport(ShotReport::once);
+    once.RaiseShot(1, 2);
+    EXPECT_EQ(Feed(once, {0xF1})[0], 0x82) << "channel 1 has no shot";
+    EXPECT_EQ(Feed(once, {0xD1, 0x02})[0], 0xC2);
+    EXPECT_EQ(Feed(once, {0xD1, 0x02})[0], 0x82) << "said once";
 }
 
 TEST(SimOptions, ParseStrictly) {

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "support/TempHome.h"
@@ -73,6 +77,16 @@ TEST(ZeroingFile, SavesAppendOrRewriteAndReadBackToTheSameRecords) {
     for (int t = 0; t < kZeroingTargets; ++t) five += FormatZeroingRecord(t + 1, Distinct(20 + t));
     EXPECT_EQ(home.Read("Тир.pr"), five);
 
+    // An appended record replaces the file whole too: a kill during the save leaves the old file.
+    const int before = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(SaveZeroingRecords(path, 1), 0);
+    char first[8] = {};
+    EXPECT_EQ(::pread(before, first, sizeof first, off_t(five.size())), 0) << "the old file grew in place";
+    ::close(before);
+    five += FormatZeroingRecord(2, Distinct(21));
+    EXPECT_EQ(home.Read("Тир.pr"), five);
+
     // Records that name no target write nothing.
     for (int which : {-1, 5, 49, 55, 1023, 1025}) EXPECT_EQ(SaveZeroingRecords(path, which), 1) << which;
     EXPECT_EQ(home.Read("Тир.pr"), five);
@@ -96,6 +110,7 @@ TEST(ZeroingFile, DamagedAndOddLinesAreReadLineByLine) {
     ZeroingCoeffs cutAtGarbage = kDefault;
     cutAtGarbage.offsetX = -1;
     cutAtGarbage.offsetY = -2;
+    static const char kGarbage[] = "\xff\xfe:\0\n::::\n:1e\n";  // with a NUL inside
     const std::string line1a = FormatZeroingRecord(1, Distinct(1)), line1b = FormatZeroingRecord(1, Distinct(2));
     const std::vector<Case> cases = {
         {"the last line of a number wins", line1a + line1b, 0, 0, Distinct(2)},
@@ -107,7 +122,7 @@ TEST(ZeroingFile, DamagedAndOddLinesAreReadLineByLine) {
         {"channel 1 records leave channel 0", ":55 7.5\n", 4, 0, kDefault},
         {"CR LF lines", ":3 7.5\r\n", 2, 0, onlyOffset},
         {"a number without values", ":1\n", 0, 0, kDefault},
-        {"garbage bytes", std::string("\xff\xfe:\0\n::::\n:1e\n", 16), 0, 0, kDefault},
+        {"garbage bytes", std::string(kGarbage, sizeof kGarbage - 1), 0, 0, kDefault},
     };
     TempHome home;
     for (const Case& c : cases) {
@@ -148,6 +163,8 @@ TEST(ZeroingFile, MissingFileLeavesTheTableAndReportsIt) {
     home.Write("empty.pr", "");
     EXPECT_EQ(LoadZeroingFile(home.File("empty.pr"), 0), 0);
     EXPECT_EQ(LoadZeroingFile(home.File("empty.pr"), 5), 1) << "no such target";
+    ASSERT_EQ(::mkfifo(home.File("pipe.pr").c_str(), 0600), 0);
+    EXPECT_EQ(LoadZeroingFile(home.File("pipe.pr"), 0), 1) << "a pipe is no file (and would wait for a writer)";
     EXPECT_EQ(g_zeroingTable[0][0], Distinct(3)) << "loading never resets first";
 }
 
@@ -177,6 +194,9 @@ TEST(ToTargetCoords, HalfAxisScalesChosenOnTheOffsetValue) {
     c.scaleTop = 0.5;
     c.scaleBottom = 6;
     g_zeroingTable[2][1].offsetX = 1000;
+    g_zeroingTable[3][0].offsetX = 1e12;  // what a hand-edited file may hold
+    g_zeroingTable[3][0].scaleBottom = 1e300;
+    g_zeroingTable[3][1].offsetX = std::nan("");
     struct Case {
         int target, channel;
         double rawX, rawY, X, Y;
@@ -190,6 +210,8 @@ TEST(ToTargetCoords, HalfAxisScalesChosenOnTheOffsetValue) {
         {2, 7, 0.2, 0, 30, 30},          // any channel but 1 is channel 0
         {2, 1, 0, 0, 4000, 0},
         {1, 0, 3, -3, 1200, -1200},      // no clipping
+        {3, 0, 0, 1, 1e6, 1e6},          // far off the sheet, but within what pixels can hold
+        {3, 1, 0, 0, -1234, 0},          // not a number: no position
     };
     for (const Case& k : cases) {
         double X = -1, Y = -1;

@@ -8,6 +8,7 @@
 #include "CliCommand.h"
 #include "CliLink.h"
 #include "active/LinkSwitches.h"
+#include "active/ProgrammeFiles.h"
 #include "active/SmartTarget.h"
 #include "link/LinkState.h"
 #include "link/Reader.h"
@@ -20,26 +21,11 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
 
-// Showing a programme switches nothing.
-class NoSwitches : public TargetSwitches {
-public:
-    void LightOn(int) override {}
-    void LightOff(int) override {}
-    void ReturnShot(int) override {}
-};
-
-std::string ProgrammeName(std::string name) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".act") == 0) name.resize(name.size() - 4);
-    return name;
-}
-
 int RunShow(Args args) {
     if (args.size() != 1) return UsageError("ожидалось: act show ИМЯ");
-    NoSwitches none;
-    CSmartTarget programme(kMainRunner, kDefaultTimerBase, none,
-                           [](TimerHost::Handler h) { return std::make_unique<PolledTimerHost>(std::move(h)); });
-    if (!programme.Load(ProgrammeName(args[0]))) return 1;  // the message went to stderr
-    for (const std::string& line : programme.Describe()) std::printf("%s\n", line.c_str());
+    const std::unique_ptr<CSmartTarget> programme = MakeIdleProgramme();
+    if (!programme->Load(ProgrammeName(args[0]))) return 1;  // the message went to stderr
+    for (const std::string& line : programme->Describe()) std::printf("%s\n", line.c_str());
     return 0;
 }
 
@@ -66,7 +52,7 @@ int RunProgramme(Args args) {
     if (int status = TakeSecondsOption(args, seconds)) return status;
     if (args.size() != 1) return UsageError("ожидалось: act run ИМЯ [--seconds S]");
 
-    NoSwitches none;
+    NoTargetSwitches none;
     PolledRunner main(kMainRunner, kDefaultTimerBase, none);
     if (!main.runner->Load(ProgrammeName(args[0]))) return 1;
     if (Detect() != 0) return 1;

@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveList.h"
+#include "archive/ArchivedResult.h"
 #include "archive/RowCodec.h"
 
 namespace qorw::cli {
@@ -16,13 +17,20 @@ int OpenFailed(const CSQLiteDatabase::Err& e) {
     return 1;
 }
 
+int ReadFailed(const std::string& error) {
+    std::fprintf(stderr, "qorw-cli: ошибка чтения архива %s: %s\n", ArchivePath().c_str(), error.c_str());
+    return 1;
+}
+
 void PrintCells(const ArchiveCells& cells) {
+    std::string line;
     for (int c = 0; c < kArchiveColumns; ++c) {
-        if (c) std::fputc('\t', stdout);
+        if (c) line += '\t';
         // Tabs and line ends inside a text would break the line into false fields.
-        for (char ch : cells[size_t(c)]) std::fputc(ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch, stdout);
+        for (char ch : cells[size_t(c)]) line += ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch;
     }
-    std::fputc('\n', stdout);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 int RunList(Args args) {
@@ -39,7 +47,9 @@ int RunList(Args args) {
         CSQLiteDatabase db(ArchivePath());
         db.SetFilter(BuildSearchFilter(search));
         PrintCells(ArchiveHeaders());
-        for (const ArchiveCells& row : ListArchive(db)) PrintCells(row);
+        std::string error;
+        // The rows read before a damaged part are printed; the failure is never a short list.
+        if (!ListArchive(db, kArchiveListLimit, PrintCells, &error)) return ReadFailed(error);
     } catch (const CSQLiteDatabase::Err& e) {
         return OpenFailed(e);
     }
@@ -52,6 +62,7 @@ int RunExport(Args args) {
     try {
         CSQLiteDatabase db(ArchivePath());
         const ExportOutcome out = ExportArchive(db, path);
+        if (out.archiveFailed) return ReadFailed(out.error + " (файл " + path + " не изменен)");
         if (!out.ok) {
             std::fprintf(stderr, "qorw-cli: не удается записать файл %s: %s\n", path.c_str(), out.error.c_str());
             return 1;
@@ -97,15 +108,17 @@ const CliRegistrar show({"archive show", "archive show CODE                од�
 int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise, ShooterResult& result,
                       int& shotsHeld) {
     const std::optional<long> code = ParseLong(codeText);
-    if (!code || *code <= 0 || *code > INT32_MAX) return UsageError("неверный номер записи: " + codeText);
+    if (!code || *code <= 0) return UsageError("неверный номер записи: " + codeText);
     try {
         CSQLiteDatabase db(ArchivePath());
-        db.SetFilter(ArchiveFilter::ByCode(int32_t(*code)));
-        if (db.Fetch() != CSQLiteDatabase::kOk) {
+        std::optional<ArchivedResult> stored = LoadArchivedResult(db, int64_t(*code));
+        if (!stored) {
             std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
             return 1;
         }
-        shotsHeld = DecodeRow(db.Row(), exercise, result);
+        exercise = stored->exercise;
+        result = stored->result;
+        shotsHeld = stored->storedShots;
     } catch (const CSQLiteDatabase::Err& e) {
         return OpenFailed(e);
     }

@@ -58,9 +58,7 @@ int RunPrint(Args args) {
     return 0;
 }
 
-const CliRegistrar print({"archive print",
-                          "archive print CODE --pdf ФАЙЛ     запись архива на странице A4 в PDF, как при печати",
-                          RunPrint});
+const CliRegistrar print({"archive print", kArchivePrintUsage, RunPrint});
 
 }  // namespace
 

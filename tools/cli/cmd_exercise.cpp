@@ -4,18 +4,11 @@
 #include "CliCommand.h"
 #include "config/ExerciseDescriptionText.h"
 #include "config/ExerciseFile.h"
-#include "config/ProgramFolder.h"
+#include "config/ExerciseFolders.h"
 
 namespace qorw::cli {
 
 namespace {
-
-// The list shows a file by its name without ".exc".
-std::string ExerciseName(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (name.size() > 4 && FoldCase(name.substr(name.size() - 4)) == ".exc") name.resize(name.size() - 4);
-    return name;
-}
 
 int RunExerciseShow(Args args) {
     if (args.size() != 1) return UsageError("укажите один файл упражнения");
@@ -27,7 +20,7 @@ int RunExerciseShow(Args args) {
         std::fprintf(stderr, "qorw-cli: не удается прочитать файл упражнения %s\n", path.c_str());
         return 1;
     }
-    std::fputs(ExerciseDescriptionText(ExerciseName(path), d).c_str(), stdout);
+    std::fputs(ExerciseDescriptionText(ExerciseNameOfPath(path), d).c_str(), stdout);
     return 0;
 }
 

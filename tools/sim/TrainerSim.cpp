@@ -78,7 +78,9 @@ bool ParseTargets(const std::string& list, std::array<bool, 5>& out, std::string
 TrainerSim::TrainerSim(SimConfig config, std::unique_ptr<ReadingSource> source)
     : config_(config),
       source_(source ? std::move(source) : std::make_unique<FixedSource>()),
-      unit_(config.kind, config.targets) {}
+      unit_(config.kind, config.targets) {
+    unit_.SetShotReport(config.shotReport);
+}
 
 TrainerSim::~TrainerSim() { Stop(); }
 

@@ -34,6 +34,7 @@ struct SimConfig {
     UnitKind kind = UnitKind::basic;
     std::array<bool, 5> targets = {true, true, true, true, true};
     bool pace = false;  // delay each reply by the time its exchange takes at 57600 baud
+    ShotReport shotReport = ShotReport::untilAcknowledged;
     FaultRates faults;
     std::string logPath;  // every byte received and every reply, with millisecond time stamps
 };

@@ -46,6 +46,7 @@ std::vector<uint8_t> TrainerUnit::PollReply(int target, int channel) {
     const int i = index(target);
     const uint8_t sender = uint8_t(AddressOf(target) + 1);
     const bool shot = shotPending_[i][channel - 1];
+    if (shotReport_ == ShotReport::once) shotPending_[i][channel - 1] = false;
     if (kind_ == UnitKind::basic) return MakeFrame(uint8_t(sender | (shot ? 0x80 : 0)), frameCounter_++, readings_[i][0]);
     const uint8_t header = uint8_t(0x80 | sender | (shot ? 0x40 : 0));
     if (channel == 2 && kind_ == UnitKind::extendedOne) {

@@ -10,6 +10,9 @@
 namespace qorw::sim {
 
 enum class UnitKind { basic, extendedOne, extendedTwo };
+// How a unit reports a shot: in every reply until the console acknowledges it, or in the one
+// reply that follows the shot (a unit that never repeats itself).
+enum class ShotReport { untilAcknowledged, once };
 
 // One raw reading of a target channel as the unit measures it.
 struct Reading {
@@ -32,8 +35,10 @@ public:
     // Target 1..5, channel 1..2.
     void SetReading(int target, int channel, Reading r);
     Reading GetReading(int target, int channel) const;
-    // The shot flag stays up in every reply until the console acknowledges it.
+    // The shot flag goes up in the next reply of that channel; it stays up until acknowledged
+    // or for that one reply, as SetShotReport says.
     void RaiseShot(int target, int channel);
+    void SetShotReport(ShotReport report) { shotReport_ = report; }
     bool ShotPending(int target, int channel) const;
     // A silent target answers nothing; a channel-2-silent one ignores only the channel-2 poll.
     void SetSilent(int target, bool silent);
@@ -61,6 +66,7 @@ private:
     std::vector<uint8_t> Channel2Byte(int address, uint8_t b, std::string* event);
 
     UnitKind kind_;
+    ShotReport shotReport_ = ShotReport::untilAcknowledged;
     std::array<bool, 5> present_;
     std::array<std::array<Reading, 2>, 5> readings_{};
     std::array<std::array<bool, 2>, 5> shotPending_{};

@@ -21,11 +21,14 @@ void OnSignal(int) { g_quit = 1; }
 
 const char kUsage[] =
     "Использование: qorw-sim (--link ПУТЬ | --device УСТРОЙСТВО) [--kind basic|extended|dual]\n"
-    "                [--targets 1,3,5] [--pace] [--script ФАЙЛ] [--faults СПИСОК] [--log ФАЙЛ] [--seconds N]\n"
+    "                [--targets 1,3,5] [--pace] [--shots until-ack|once] [--script ФАЙЛ] [--faults СПИСОК]\n"
+    "                [--log ФАЙЛ] [--seconds N]\n"
     "  --link     создать псевдотерминал и символьную ссылку ПУТЬ на него (например Ports/COM3)\n"
     "  --device   отвечать на настоящей последовательной линии\n"
     "  --kind     basic: блок на адресах 0..4; extended: один канал на мишень; dual: два канала\n"
     "  --pace     задерживать ответы на время их передачи при 57600 бод\n"
+    "  --shots    until-ack: выстрел сообщается в каждом ответе до подтверждения (по умолчанию);\n"
+    "             once: только в одном ответе\n"
     "  --script   строки \"ВРЕМЯ_МС МИШЕНЬ КАНАЛ X Y УРОВЕНЬ [shot]\" вместо стрелков\n"
     "  --faults   checksum=0.05,sender=0.02,silence=0.1,garbage=0.01,short=0.01,late=0.01\n"
     "  --log      записывать каждый принятый байт и каждый ответ с меткой времени в мс\n";
@@ -69,6 +72,11 @@ int main(int argc, char** argv) {
             else if (v == "extended") config.kind = UnitKind::extendedOne;
             else if (v == "dual") config.kind = UnitKind::extendedTwo;
             else return Usage("неизвестный вид блока: " + v);
+        } else if (a == "--shots") {
+            if (!value(v)) return Usage("--shots без значения");
+            if (v == "until-ack") config.shotReport = ShotReport::untilAcknowledged;
+            else if (v == "once") config.shotReport = ShotReport::once;
+            else return Usage("неизвестный способ сообщать о выстрелах: " + v);
         } else if (a == "--targets") {
             if (!value(v) || !ParseTargets(v, config.targets, &error)) return Usage(error.empty() ? "--targets без списка" : error);
         } else if (a == "--faults") {
