@@ -133,10 +133,11 @@ void CExerciseStatisticWindow::Show() {
     // The clock's text is formatted again only when the seconds come near another tenth.
     const double seconds = ClockSeconds(layout, first_, twoShooters_);
     const bool clockNear = std::isnan(seconds) || std::abs(seconds - drawnClockValue_) < 0.05 - 1e-7;
-    if (!clockNear && ClockText(layout, first_, twoShooters_) != drawnClock_) {
-        if (!DrawClockLocked(layout)) DrawLocked();
+    if (!clockNear && ClockText(layout, first_, twoShooters_) != drawnClock_ && !DrawClockLocked(layout)) {
+        DrawLocked();
         return;
     }
+    // The level bars may have moved as well.
     const int bars = StatisticPainter::LevelBars(layout, twoShooters_);
     const int levels[2] = {first_.level[0], first_.level[1]};
     bool barsChanged = false;

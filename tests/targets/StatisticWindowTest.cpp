@@ -223,6 +223,14 @@ TEST_F(StatisticFixture, FiguresThatShowNothingNewAreNeitherDrawnNorRepainted) {
     EXPECT_GE(clock.top(), kCaption + 5 * R) << "the clock's row alone";
     EXPECT_LE(clock.bottom(), kCaption + 6 * R + 1);
 
+    // The clock and the level at once, as the last figures of a series may bring them.
+    r.elapsed = 1.36;
+    r.level[0] = 3000;
+    window.ShowFigures(r, 0);
+    const QImage both = window.Snapshot();
+    window.SetDisplayMode(StatisticMode::Normal);
+    EXPECT_EQ(DifferingPixels(window.Snapshot(), both), 0) << "both drawn";
+
     paints.Settle();
     AddShot(r, 7, 0);
     window.ShowFigures(r, 0);
