@@ -4,6 +4,7 @@
 // double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -19,9 +20,9 @@ public:
     int TargetIndex() const { return targetIndex_; }
     // Called on the GUI thread when the window gets the focus: its target becomes the current one.
     void SetFocusHandler(std::function<void(int targetIndex)> handler) { onFocus_ = std::move(handler); }
-    // Any thread. Merges requests: at most one queued call is on its way at any time, and it
-    // repaints the union of the areas asked for since the last one (widget coordinates). A
-    // window repaints at most once a screen frame: what a frame cannot show is not painted.
+    // Any thread. Merges requests: the areas asked for (widget coordinates) gather until the
+    // window repaints their union, at most once a screen frame (what a frame cannot show is not
+    // painted); at most one queued call is on its way at any time.
     void RequestRepaint();
     void RequestRepaint(const QRect& area);
     // GUI thread: a repaint asked for has not been painted yet.
@@ -52,10 +53,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    int targetIndex_;
-    std::function<void(int)> onFocus_;
     // GUI thread: repaints what was asked for, or waits for the next frame.
     void RepaintDue();
+
+    int targetIndex_;
+    std::function<void(int)> onFocus_;
     int64_t repaintFrame_ = -1;  // the frame of the last repaint
     QTimer frameTimer_;
     // Guarded by postLock_: the area asked for, and whether a call or a frame will take it.
