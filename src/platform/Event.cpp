@@ -7,11 +7,19 @@
 namespace qorw {
 
 void ManualResetEvent::Set() {
+    WakeSignal* wake;
     {
         std::lock_guard lock(mutex_);
         signalled_ = true;
+        wake = wake_;
     }
     cv_.notify_all();
+    if (wake) wake->Wake();
+}
+
+void ManualResetEvent::AlsoWake(WakeSignal* wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = wake;
 }
 
 void ManualResetEvent::Reset() {
@@ -31,6 +39,36 @@ bool ManualResetEvent::Wait(uint32_t timeoutMs) const {
         return true;
     }
     return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return signalled_; });
+}
+
+void WakeSignal::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    cv_.notify_one();
+}
+
+bool WakeSignal::WaitUntil(uint32_t deadline) {
+    using namespace std::chrono;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (woken_) {
+            woken_ = false;
+            return true;
+        }
+        if (TicksReplaced()) {
+            if (int32_t(deadline - Ticks()) <= 0) return false;
+            cv_.wait_for(lock, milliseconds(1));
+            continue;
+        }
+        // The tick `deadline` begins `left` whole milliseconds after the one now running (the
+        // monotonic clock's milliseconds are the ticks).
+        const auto thisMs = time_point_cast<milliseconds>(steady_clock::now());
+        const int32_t left = int32_t(deadline - uint32_t(thisMs.time_since_epoch().count()));
+        if (left <= 0) return false;
+        cv_.wait_until(lock, thisMs + milliseconds(left));
+    }
 }
 
 namespace {

@@ -25,11 +25,18 @@ uint32_t Ticks() {
 
 void SetTickSource(TickSource* source) { g_source.store(source, std::memory_order_release); }
 
-void SleepMs(uint32_t ms) {
+bool TicksReplaced() { return g_source.load(std::memory_order_acquire) != nullptr; }
+
+void UsePreciseTimers() {
     // A thread's timer slack (50 us by default) would stretch every 1 ms pause of the polling
-    // loops by a twentieth; the console asks for pauses as long as they say.
+    // loops by a twentieth.
     thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
     (void)precise;
+}
+
+void SleepMs(uint32_t ms) {
+    // The console asks for pauses as long as they say.
+    UsePreciseTimers();
     // Sleeping to a deadline: an interrupted sleep resumes towards the same end.
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);

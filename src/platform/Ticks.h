@@ -16,9 +16,14 @@ public:
 uint32_t Ticks();
 // Replaces the process-wide source (nullptr restores the monotonic clock). Tests only.
 void SetTickSource(TickSource* source);
+// True while a replaced source gives the ticks: a wait for a tick cannot rely on real time then.
+bool TicksReplaced();
 // Milliseconds of the monotonic clock, never replaced; for pacing and benchmarks.
 uint32_t SteadyTicks();
 void SleepMs(uint32_t ms);
+// Gives the calling thread the least timer slack (once per thread is enough): its timed waits
+// end when they say, not up to 50 us later.
+void UsePreciseTimers();
 
 // A clock that moves only when told to.
 class FakeClock : public TickSource {

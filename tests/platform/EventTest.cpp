@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/Event.h"
+#include "platform/Ticks.h"
 
 using namespace qorw;
 
@@ -33,4 +34,28 @@ TEST(ManualResetEvent, WaitForAnyNamesTheFirstSignalledAndWaitForAllNeedsEvery) 
     stop.Set();
     EXPECT_TRUE(WaitForAll({&stop, &done}, 0));
     EXPECT_EQ(WaitForAny({&stop, &done}, 0), 0);
+}
+
+TEST(WakeSignal, KeepsAWakeForTheNextWaitEndsAtItsTickAndFollowsAnEvent) {
+    WakeSignal wake;
+    wake.Wake();  // given while nobody waits, as when a sample comes between a look and the wait
+    EXPECT_TRUE(wake.WaitUntil(Ticks() + 60000));
+    EXPECT_FALSE(wake.WaitUntil(Ticks() + 2)) << "a wake is taken once";
+
+    ManualResetEvent stop;
+    stop.AlsoWake(&wake);
+    bool woken = false;
+    std::thread waiter([&] { woken = wake.WaitUntil(Ticks() + 60000); });
+    stop.Set();
+    waiter.join();
+    EXPECT_TRUE(woken) << "setting the event woke the sleeper";
+
+    FakeClock clock;
+    ScopedTickSource fake(&clock);
+    bool byDeadline = true;
+    const uint32_t deadline = clock.Now() + 10;
+    std::thread timed([&] { byDeadline = !wake.WaitUntil(deadline); });
+    clock.Advance(10);
+    timed.join();
+    EXPECT_TRUE(byDeadline) << "the tick came first on a clock moved by hand";
 }
