@@ -10,8 +10,10 @@
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "link/LinkTexts.h"
+#include "link/Sampling.h"
 #include "platform/Event.h"
 #include "platform/MessageSink.h"
+#include "platform/ThreadName.h"
 #include "platform/Ticks.h"
 
 namespace qorw {
@@ -108,6 +110,7 @@ void PollTargets() {
             continue;  // a bad or missing reply is dropped whole
         }
         QueueSample(t, s, mode);
+        SampleWake(t).Wake();
         ++g_samples;
     }
 }
@@ -149,6 +152,7 @@ void WriteQueuedCommands() {
 }
 
 void ReaderLoop() {
+    NameThisThread("qorw-reader");
     const uint64_t cpuStart = ThreadCpuMicroseconds();
     bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
     if (!portOpen) g_messagesAllowed = false;

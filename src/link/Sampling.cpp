@@ -42,6 +42,11 @@ int TakeOldest(int target, int firstSlot, int lastSlot, TrainerSample& out) {
 
 }  // namespace
 
+WakeSignal& SampleWake(int target) {
+    static WakeSignal wakes[kTargetCount + 1];  // the last one for an index out of range
+    return wakes[target >= 0 && target < kTargetCount ? target : kTargetCount];
+}
+
 int TakeSample(int target, double& x, double& y, int& level, int& shot, int& valid) {
     TrainerSample s;
     const int result = TakeOldest(target, 0, 0, s);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/SerialPort.h"
+#include "platform/ThreadName.h"
 
 namespace qorw::sim {
 
@@ -164,6 +165,7 @@ double TrainerSim::MsSinceStart(Clock::time_point t) const {
 }
 
 void TrainerSim::Loop() {
+    NameThisThread("qorw-sim");
     prctl(PR_SET_TIMERSLACK, 1UL);  // paced replies should leave on time, not up to 50 us late
     uint8_t buf[64];
     while (!stop_) {
