@@ -13,6 +13,7 @@
 #include "link/LinkState.h"
 #include "link/Reader.h"
 #include "link/Sampling.h"
+#include "platform/ThreadName.h"
 #include "platform/Ticks.h"
 #include "targets/StatisticView.h"
 #include "targets/TargetType.h"
@@ -83,6 +84,8 @@ void CShooterThread::SetUp(TargetView* targetWindow, StatisticView* statisticWin
     start_.Reset();
     started_.Reset();
     stop_.Reset();
+    // The loop sleeps on its target's wake-up call between samples: a stop wakes it as well.
+    stop_.AlsoWake(&SampleWake(targetIndex));
 }
 
 void CShooterThread::Launch(const ManualResetEvent& commonStart) {
@@ -92,10 +95,61 @@ void CShooterThread::Launch(const ManualResetEvent& commonStart) {
 }
 
 void CShooterThread::Run() {
+    const std::string name = "qorw-shooter-" + std::to_string(index_ + 1);
+    NameThisThread(name.c_str());
+    UsePreciseTimers();
     Prepare();
     int code;
-    while ((code = Pass()) == 0) SleepMs(1);
+    while ((code = Pass()) == 0) WaitForWork();
     Finish(code);
+}
+
+// A pass has work when a sample is queued for the target, when the thread is to stop, or when
+// a rule of time comes due; the thread sleeps until the first of these rather than waking every
+// millisecond to find nothing.
+void CShooterThread::WaitForWork() {
+    State& s = *s_;
+    // The target's programme steps on the millisecond, and the runner's timers change the lit
+    // word on the GUI thread: with active targets the loop looks every millisecond.
+    if (s.activeMode) {
+        SleepMs(1);
+        return;
+    }
+    if (s.running > 0 && QueuedSamples(index_) > 0) return;
+    const uint32_t now = Ticks();
+    SampleWake(index_).WaitUntil(now + MsToNextRule(now));
+}
+
+namespace {
+
+// Milliseconds from now to the next moment after it that lies `phase` ms past a whole number of
+// periods since origin.
+uint32_t MsToPhase(uint32_t now, uint32_t origin, uint32_t period, uint32_t phase) {
+    const uint32_t since = now - origin;
+    uint32_t at = since - since % period + phase;
+    if (at <= since) at += period;
+    return at - since;
+}
+
+uint32_t MsTo(uint32_t now, uint32_t at) {
+    const int32_t left = int32_t(at - now);
+    return left > 0 ? uint32_t(left) : 0;
+}
+
+}  // namespace
+
+uint32_t CShooterThread::MsToNextRule(uint32_t now) const {
+    const State& s = *s_;
+    // The clock is shown to a tenth, rounded: its text turns 50 or 51 ms into each tenth.
+    uint32_t wait = std::min(MsToPhase(now, s.clockStart, 100, 50), MsToPhase(now, s.clockStart, 100, 51));
+    if (s.timeLimitS > 0) wait = std::min(wait, MsTo(now, s.clockStart + uint32_t(s.timeLimitS) * 1000u));
+    for (int c = 0; c < 2; ++c)
+        if (s.shotReady[c] == 0) wait = std::min(wait, MsTo(now, s.lastShotTime[c] + s.rearmDelayMs[c] + 1));
+    if (s.refreshOwed) {
+        const uint32_t interval = g_settings.RedrawInterval;
+        wait = std::min(wait, interval > s.refreshCounter ? interval - s.refreshCounter + 1 : 1);
+    }
+    return wait;
 }
 
 void CShooterThread::Prepare() {
@@ -158,6 +212,8 @@ void CShooterThread::Prepare() {
 
     if (commonStart_) commonStart_->Wait(kCommonStartWaitMs);
     s.clockStart = Ticks();
+    s.lastPassAt = s.clockStart;
+    s.refreshOwed = false;
     started_.Set();
 }
 
@@ -193,14 +249,23 @@ int CShooterThread::Pass() {
     for (int c = 0; c < 2; ++c)
         if (s.shotReady[c] == 0 && now - s.lastShotTime[c] > s.rearmDelayMs[c]) s.shotReady[c] = 1;
 
-    if (s.refreshCounter >= g_settings.RedrawInterval) {
+    Refresh(now);
+    return EndRules();
+}
+
+// The windows are redrawn every RedrawInterval passes of a millisecond.
+void CShooterThread::Refresh(uint32_t now) {
+    State& s = *s_;
+    const uint32_t since = now - s.lastPassAt;
+    s.lastPassAt = now;
+    if (since > 1) s.refreshCounter = uint32_t(std::min<uint64_t>(uint64_t(s.refreshCounter) + since - 1, UINT32_MAX / 2));
+    s.refreshOwed = s.refreshCounter < g_settings.RedrawInterval;
+    if (!s.refreshOwed) {
         ShowStatistics();
         if (target_) target_->Invalidate();
         s.refreshCounter = 0;
     }
     ++s.refreshCounter;
-
-    return EndRules();
 }
 
 void CShooterThread::TakeSingleChannel(uint32_t now) {
@@ -263,6 +328,8 @@ void CShooterThread::TakeShot(int c, double x, double y, uint32_t now, bool perC
     // The exercise clock of a competition starts again when the sighting shots are done.
     if (s.competition && s.result[0].sightingShots == s.sightingLimit && s.result[c].shots == 0)
         s.clockStart = Ticks();
+    // Run control counts the shots of every target (the fire-transfer total): it looks now.
+    if (watcher_) watcher_();
 }
 
 void CShooterThread::HideAim(int shooter) {
@@ -330,6 +397,7 @@ void CShooterThread::Finish(int code) {
     started_.Reset();
     finished_ = true;
     done_.Set();
+    if (watcher_) watcher_();
 }
 
 void CShooterThread::ShowStatistics() {

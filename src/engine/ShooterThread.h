@@ -38,6 +38,10 @@ public:
     void SetUp(TargetView* targetWindow, StatisticView* statisticWindow, CSmartTarget* runner,
                const ExerciseDescription& exercise, int targetIndex);
 
+    // Called on the thread whenever it has recorded a shot and when it has ended: run control
+    // wakes its watch loop with it. Set before Launch.
+    void SetWatcher(std::function<void()> wake) { watcher_ = std::move(wake); }
+
     // Starts the thread body. It prepares (drain, link mode, programme) and then waits up to
     // 500 ms for commonStart before it starts the exercise clock and sets its started event.
     void Launch(const ManualResetEvent& commonStart);
@@ -73,6 +77,9 @@ private:
     void Run();  // the thread body
     void Prepare();
     int Pass();  // one pass of the loop: 0 to go on, else the end code
+    void WaitForWork();
+    uint32_t MsToNextRule(uint32_t now) const;
+    void Refresh(uint32_t now);
     void TakeSingleChannel(uint32_t now);
     void TakePerChannel(uint32_t now);
     void TakeShot(int channel, double x, double y, uint32_t now, bool perChannel);
@@ -92,6 +99,7 @@ private:
     ExerciseDescription exercise_;
     int index_ = 0;
     const ManualResetEvent* commonStart_ = nullptr;
+    std::function<void()> watcher_;
 
     ManualResetEvent done_, start_, started_, stop_;
     std::atomic<bool> finished_{false};

@@ -28,7 +28,11 @@ struct CShooterThread::State {
 
     int running = 0;  // the loop takes samples only while this is above 0
     uint32_t litCopy = 0;
+    // Passes of a millisecond since the windows were last redrawn: a pass that comes k ms after
+    // the one before counts for the k passes it stands for.
     uint32_t refreshCounter = 0;
+    uint32_t lastPassAt = 0;
+    bool refreshOwed = false;  // the last pass changed what the windows show and did not redraw
     // Channel 0 serves the single-channel path too. The runner's re-arm timer sets a flag from
     // the GUI thread.
     std::atomic<int> shotReady[2] = {1, 1};
