@@ -111,7 +111,7 @@ private:
     // The figures the run's status panes show, so that a pane is set only when its text changes.
     struct RunPanes {
         bool shown = false;
-        uint32_t setAt = 0;  // SteadyTicks of the last setting
+        bool due = false;  // the panes' timer says it is time to look again
         std::array<int, kTargetPositions> traceCounts{}, states{}, queued{};
         int shots = 0;
     } runPanes_;

@@ -1,6 +1,9 @@
 // Run control: the series, its watch loop, the repeat countdown and the collection of results.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "active/SmartTarget.h"
@@ -81,8 +84,22 @@ bool CExercise::RunSeries(const RunOptions& options, bool& stopRequested) {
     }
     if (programme_) programme_->Start();
     runPanes_.shown = false;  // the first pass sets every pane
+    QTimer panes;
+    QObject::connect(&panes, &QTimer::timeout, [this] { runPanes_.due = true; });
+    panes.start(int(kRunPaneRefreshMs));
     const uint32_t seriesClock = Ticks();
-    while (WatchPass(seriesClock, stopRequested)) SleepMs(1);
+    // The programme of active targets steps on the millisecond, so while one runs the loop looks
+    // every millisecond (each pass dispatches the waiting events). Otherwise it sleeps in the
+    // event loop until there is something to look at: input (Escape, "Стоп"), a thread that
+    // recorded a shot or ended, the panes' timer, a repaint.
+    const bool everyMs = description.FlagSmartTarget != 0;
+    while (WatchPass(seriesClock, stopRequested)) {
+        if (everyMs)
+            SleepMs(1);
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    panes.stop();
     if (programme_) programme_->KillRunTimers();
 
     if (stopRequested || description.FlagRepeat != 1 || options.singleSeries) return false;
@@ -102,8 +119,15 @@ void CExercise::LaunchThreads() {
     }
     Sound().Play(SoundPath(description.SoundStart), PlayMode::Sync);
 
-    for (auto& thread : threads_)
-        if (thread) thread->Launch(commonStart_);
+    // A shot or the end of a thread wakes the watch loop from its wait in the event loop.
+    QAbstractEventDispatcher* gui = QAbstractEventDispatcher::instance();
+    for (auto& thread : threads_) {
+        if (!thread) continue;
+        thread->SetWatcher([gui] {
+            if (gui) gui->wakeUp();
+        });
+        thread->Launch(commonStart_);
+    }
     for (auto& thread : threads_) {
         if (!thread) continue;
         thread->StartEvent().Set();
@@ -157,13 +181,12 @@ void CExercise::CollectThread(int index) {
 }
 
 void CExercise::ShowRunPanes(bool last) {
-    // Every pass looks; a pane is set (and repainted) only when what it shows has changed, and
-    // at most ten times a second, as status bars count: the queue counts change on almost every
-    // pass, and a figure that changes faster cannot be read. The last pass shows the end.
-    const uint32_t nowMs = SteadyTicks();
-    if (runPanes_.shown && !last && nowMs - runPanes_.setAt < kRunPaneRefreshMs) return;
+    // The panes are looked at ten times a second (the panes' timer), as status bars count: the
+    // queue counts change on almost every pass, and a figure that changes faster cannot be read.
+    // A pane is set (and repainted) only when what it shows has changed. The last pass shows the
+    // end.
+    if (runPanes_.shown && !last && !runPanes_.due) return;
     RunPanes now;
-    now.setAt = nowMs;
     for (int i = 0; i < kTargetPositions; ++i) {
         now.traceCounts[i] = targetWnd_[i] ? 2 * (targetWnd_[i]->TraceLength(0) + 1) : -3;
         now.states[i] = g_linkState[i];
@@ -180,7 +203,7 @@ void CExercise::ShowRunPanes(bool last) {
         host_.SetPaneText(4, LinkStatesPaneText(now.states, now.queued));
     if (!shown.shown || now.shots != shown.shots) host_.SetPaneText(2, QString::asprintf("%i", now.shots));
     now.shown = true;
-    shown = now;
+    shown = now;  // and not due until the timer says so again
 }
 
 bool CExercise::CountDown() {
