@@ -109,6 +109,7 @@ struct SeriesFigures {
     double cpu = 0;          // of a core, the whole console
     double gui = 0;          // of a core, the GUI thread
     double samplesPerS = 0;  // through the reader
+    ThreadCpuSplit threads;  // of a core each
 };
 
 // Time and CPU at one moment of a series: of the process, of the GUI thread (the caller), and
@@ -116,12 +117,14 @@ struct SeriesFigures {
 struct Reading {
     double wallMs = 0, processMs = 0, guiMs = 0, othersMs = 0;
     uint64_t samples = 0;
+    ThreadCpuSplit threads;
 };
 
 using OthersCpu = std::function<double()>;
 
 Reading Read(const OthersCpu& others) {
-    return Reading{SteadyMs(Clock::now()), ProcessCpuMs(), ThreadCpuMs(), others(), ReaderStatistics().samples};
+    return Reading{SteadyMs(Clock::now()), ProcessCpuMs(), ThreadCpuMs(), others(), ReaderStatistics().samples,
+                   ThreadCpuByPart()};
 }
 
 // One series of the exercise the frame has loaded, measured from its first second to half a
@@ -142,6 +145,8 @@ SeriesFigures RunSeries(CMainFrame& frame, const OthersCpu& others, uint32_t sec
     f.cpu = ((to.processMs - from.processMs) - (to.othersMs - from.othersMs)) / wall;
     f.gui = (to.guiMs - from.guiMs) / wall;
     f.samplesPerS = double(to.samples - from.samples) * 1000.0 / wall;
+    const ThreadCpuSplit spent = to.threads - from.threads;
+    f.threads = {spent.gui / wall, spent.reader / wall, spent.shooters / wall, spent.rest / wall};
     return f;
 }
 
@@ -230,6 +235,11 @@ struct Cost {
         for (const SeriesFigures& s : series) v.push_back(s.*field);
         return bench::Median(v);
     }
+    double Median(ThreadCpuSplit SeriesFigures::*split, double ThreadCpuSplit::*field) const {
+        std::vector<double> v;
+        for (const SeriesFigures& s : series) v.push_back(s.*split.*field);
+        return bench::Median(v);
+    }
 };
 
 Cost MeasureCost(const std::string& folder, int targets) {
@@ -299,6 +309,10 @@ void ConsoleSeries(benchmark::State& state) {
                     c.targets, c.targets == 1 ? "" : "s", cpu, limit, cpu / limit, c.Median(&SeriesFigures::gui),
                     kCostSeriesS);
         for (const SeriesFigures& s : c.series) std::printf(" %.3f", s.cpu);
+        std::printf("\n  by thread: GUI %.3f, reader %.3f, shooter threads %.3f together",
+                    c.Median(&SeriesFigures::threads, &ThreadCpuSplit::gui),
+                    c.Median(&SeriesFigures::threads, &ThreadCpuSplit::reader),
+                    c.Median(&SeriesFigures::threads, &ThreadCpuSplit::shooters));
         std::printf("\n  beside it: %d threads that only pause 1 ms a pass (the console has as many) take %.3f of a core here\n",
                     c.targets + 2, c.floor);
         std::printf("  link in those series: %.1f samples/s, %.3f of the wire (%.0f polls/s), %.3f of the ceiling "

@@ -1,7 +1,9 @@
 #pragma once
 // What the series benchmarks share: a simulated unit's shooters that fire on a fixed beat, the
 // shot frames of the simulator's log, percentiles, and a player that plays nothing.
+#include <dirent.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +41,39 @@ inline double ProcessCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// CPU time of this process's live threads by their part in the console, from their names: the
+// GUI thread (the process's first), the reader, the shooter threads, the rest (the simulator
+// and other helpers included). A thread that has ended is no longer listed.
+struct ThreadCpuSplit {
+    double gui = 0, reader = 0, shooters = 0, rest = 0;
+    ThreadCpuSplit operator-(const ThreadCpuSplit& o) const {
+        return {gui - o.gui, reader - o.reader, shooters - o.shooters, rest - o.rest};
+    }
+};
+
+inline ThreadCpuSplit ThreadCpuByPart() {
+    ThreadCpuSplit split;
+    const std::string self = std::to_string(getpid());
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return split;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream stat(task + "/schedstat"), comm(task + "/comm");
+        double ns = 0;
+        std::string name;
+        if (!(stat >> ns)) continue;
+        std::getline(comm, name);
+        const double ms = ns / 1e6;
+        if (self == e->d_name) split.gui += ms;
+        else if (name == "qorw-reader") split.reader += ms;
+        else if (name.rfind("qorw-shooter", 0) == 0) split.shooters += ms;
+        else split.rest += ms;
+    }
+    closedir(dir);
+    return split;
 }
 
 // Shooters on targets 1..targets that hold around a point of their own, with a signal level
