@@ -1,5 +1,7 @@
 #include "config/MainFrame.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -48,8 +50,9 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
         panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // Panes keep their widths whatever their text: a long text is cut at the pane's edge
-        // instead of pushing the pane over its neighbour. Pane 0 takes what the others leave.
-        panes_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // instead of pushing the pane over its neighbour. Pane 0 takes what the others leave; the
+        // others are fixed (a box layout gives an "ignored" pane no room, fixed width or not).
+        panes_[i]->setSizePolicy(i == 0 ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Preferred);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
     statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
@@ -191,13 +194,20 @@ QSize CMainFrame::ClientSize() const {
 int CMainFrame::StatusBarHeight() const { return statusBar()->height(); }
 
 void CMainFrame::LayOutPanes() {
-    // Pane 1 half the client width, 2 and 3 50 px, 4 150 px, 5 180 px; pane 0 the rest.
+    // Pane 1 half the client width, 2 and 3 50 px, 4 150 px, 5 180 px; pane 0 the rest. Panes 4
+    // and 5 grow where this font needs more for their widest texts, which would be cut otherwise.
+    const auto widthFor = [](QLabel* pane, const QString& widest) {
+        const QFontMetrics fm = pane->fontMetrics();
+        return fm.horizontalAdvance(widest) + 2 * pane->frameWidth() + fm.horizontalAdvance(QLatin1Char('x'));
+    };
     const int w = width();
     panes_[1]->setFixedWidth(w / 2);
     panes_[2]->setFixedWidth(50);
     panes_[3]->setFixedWidth(50);
-    panes_[4]->setFixedWidth(150);
-    panes_[5]->setFixedWidth(180);
+    panes_[4]->setFixedWidth(std::max(150, widthFor(panes_[4], LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19}))));
+    panes_[5]->setFixedWidth(std::max(
+        {180, widthFor(panes_[5], QString::asprintf("%6i %6i %6i %6i %6i", -1, -1, -1, -1, -1)),
+         widthFor(panes_[5], QStringLiteral("4002 4002 4002 4002 4002 "))}));
     // At a fixed height too, a pane whose text changes repaints itself alone: the status bar is
     // not laid out again for it (a run changes panes 4 and 5 many times a second).
     for (QLabel* pane : panes_) pane->setFixedHeight(pane->sizeHint().height());

@@ -87,6 +87,35 @@ TEST(MainFrame, SixPanesWithTheirWidthsAndTheLinkStatePane) {
     frame.close();
 }
 
+// The panes stand side by side inside the window, each at least as wide as asked, and the link
+// states and the per-target numbers fit their panes whole, however many samples wait.
+TEST(MainFrame, PanesSideBySideAndTheirWidestTextsFit) {
+    qorw::test::TempHome home;
+    CMainFrame frame;
+    frame.resize(1000, 700);
+    frame.show();
+    QCoreApplication::processEvents();
+    std::array<QLabel*, CMainFrame::kPanes> panes{};
+    for (int i = 0; i < CMainFrame::kPanes; ++i) {
+        panes[i] = frame.findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        ASSERT_NE(panes[i], nullptr);
+        if (i > 0) {
+            EXPECT_GE(panes[i]->x(), panes[i - 1]->geometry().right()) << "pane " << i;
+        }
+    }
+    EXPECT_LE(panes[5]->mapTo(&frame, QPoint(panes[5]->width(), 0)).x(), frame.width());
+    EXPECT_EQ(panes[1]->width(), 500);
+    EXPECT_EQ(panes[2]->width(), 50);
+    EXPECT_GE(panes[4]->width(), 150);
+    EXPECT_GE(panes[5]->width(), 180);
+    const auto fits = [](QLabel* pane, const QString& text) {
+        return pane->fontMetrics().horizontalAdvance(text) <= pane->contentsRect().width();
+    };
+    EXPECT_TRUE(fits(panes[4], CMainFrame::LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19})));
+    EXPECT_TRUE(fits(panes[5], QStringLiteral("    -1     -1     -1     -1     -1")));
+    frame.close();
+}
+
 TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
     EXPECT_EQ(TopLevelTexts(frame),
               (QStringList{"Упражнения", "Пристрелка", "Архив", "Дополнительно", "Выход", "."}));
