@@ -137,7 +137,6 @@ void CMainFrame::BuildMenu132() {
     connect(start, &QAction::triggered, this, &CMainFrame::StartShooting);
     QAction* stop = AddCommand(bar, QStringLiteral("Стоп"), kStop);
     stop->setShortcut(Qt::Key_Escape);
-    stop->setEnabled(false);
     connect(stop, &QAction::triggered, this, &CMainFrame::StopShooting);
     AddCommand(bar, QStringLiteral("|"), 0);
     bar->addSeparator();
@@ -179,7 +178,8 @@ void CMainFrame::SetRunning(bool running) {
         if (action->isSeparator() || keptDisabled_.count(action)) continue;
         action->setEnabled(!running);
     }
-    if (QAction* stop = CommandAction(kStop)) stop->setEnabled(running);
+    // "Стоп" is never greyed: outside a run its press is dropped when the next run starts.
+    if (QAction* stop = CommandAction(kStop)) stop->setEnabled(true);
     // The exercise list would close the exercise under the run.
     if (execList_) execList_->setEnabled(!running);
     menuBar()->update();
@@ -201,13 +201,17 @@ void CMainFrame::LayOutPanes() {
         return fm.horizontalAdvance(widest) + 2 * pane->frameWidth() + fm.horizontalAdvance(QLatin1Char('x'));
     };
     const int w = width();
-    panes_[1]->setFixedWidth(w / 2);
     panes_[2]->setFixedWidth(50);
     panes_[3]->setFixedWidth(50);
     panes_[4]->setFixedWidth(std::max(150, widthFor(panes_[4], LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19}))));
     panes_[5]->setFixedWidth(std::max(
         {180, widthFor(panes_[5], QString::asprintf("%6i %6i %6i %6i %6i", -1, -1, -1, -1, -1)),
          widthFor(panes_[5], QStringLiteral("4002 4002 4002 4002 4002 "))}));
+    // Pane 1 (a path, read from its start) leaves pane 0 room for its longest message.
+    int others = 0;
+    for (int i = 2; i < kPanes; ++i) others += panes_[i]->width() + 6;
+    const int pane0 = widthFor(panes_[0], QStringLiteral("Результат записан в архив")) + 6;
+    panes_[1]->setFixedWidth(std::max(0, std::min(w / 2, w - others - pane0 - 6)));
     // At a fixed height too, a pane whose text changes repaints itself alone: the status bar is
     // not laid out again for it (a run changes panes 4 and 5 many times a second).
     for (QLabel* pane : panes_) pane->setFixedHeight(pane->sizeHint().height());

@@ -87,8 +87,8 @@ TEST(MainFrame, SixPanesWithTheirWidthsAndTheLinkStatePane) {
     frame.close();
 }
 
-// The panes stand side by side inside the window, each at least as wide as asked, and the link
-// states and the per-target numbers fit their panes whole, however many samples wait.
+// The panes stand side by side inside the window, and the messages, the link states and the
+// per-target numbers fit their panes whole, however many samples wait.
 TEST(MainFrame, PanesSideBySideAndTheirWidestTextsFit) {
     qorw::test::TempHome home;
     CMainFrame frame;
@@ -104,7 +104,8 @@ TEST(MainFrame, PanesSideBySideAndTheirWidestTextsFit) {
         }
     }
     EXPECT_LE(panes[5]->mapTo(&frame, QPoint(panes[5]->width(), 0)).x(), frame.width());
-    EXPECT_EQ(panes[1]->width(), 500);
+    EXPECT_LE(panes[1]->width(), 500);
+    EXPECT_GE(panes[1]->width(), 250);
     EXPECT_EQ(panes[2]->width(), 50);
     EXPECT_GE(panes[4]->width(), 150);
     EXPECT_GE(panes[5]->width(), 180);
@@ -113,6 +114,7 @@ TEST(MainFrame, PanesSideBySideAndTheirWidestTextsFit) {
     };
     EXPECT_TRUE(fits(panes[4], CMainFrame::LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19})));
     EXPECT_TRUE(fits(panes[5], QStringLiteral("    -1     -1     -1     -1     -1")));
+    EXPECT_TRUE(fits(panes[0], QStringLiteral("Результат записан в архив")));
     frame.close();
 }
 
@@ -130,7 +132,7 @@ TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
                                                  "Результаты стрельбы", "Пристрелка", "Дополнительно", "Выход"}));
     EXPECT_EQ(frame.CommandAction(CMainFrame::kStartShooting)->shortcut(), QKeySequence(Qt::Key_Space));
     EXPECT_EQ(frame.CommandAction(CMainFrame::kStop)->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
+    EXPECT_TRUE(frame.CommandAction(CMainFrame::kStop)->isEnabled());  // greyed never
     EXPECT_EQ(frame.CommandAction(CMainFrame::kArchive), nullptr);
     EXPECT_EQ(TargetWindows(), 2);
     EXPECT_EQ(frame.PaneText(1).toStdString(), home.File("Exercises/Два.exc"));
@@ -258,7 +260,7 @@ TEST_F(FrameFixture, EscapeAndTheStopItemEachGiveOneStopRequest) {
     EXPECT_TRUE(frame.isVisible());
     frame.SetRunning(false);
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStartShooting)->isEnabled());
-    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
+    EXPECT_TRUE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());
 }
 
