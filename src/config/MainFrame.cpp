@@ -420,7 +420,11 @@ void CMainFrame::ReplaceExercise(const ExerciseDescription& d) {
 }
 
 bool CMainFrame::WriteExercise(const std::string& path) {
-    if (exercise_ && exercise_->Save(path) == 0) return true;
+    if (exercise_ && exercise_->Save(path) == 0) {
+        // The exercise is known by this file from now on; pane 1 says which file is loaded.
+        SetPaneText(1, QString::fromStdString(exercise_->Path()));
+        return true;
+    }
     ShowCannotWrite();
     return false;
 }
