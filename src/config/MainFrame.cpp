@@ -321,6 +321,8 @@ void CMainFrame::OpenZeroing() {
     if (exercise_ && !ZeroingFilePath(exercise_->description.CalibrationFile).empty())
         zeroing_->SetFileName(exercise_->description.CalibrationFile + ".pr");
     for (QAction* action : menuBar()->actions()) action->setEnabled(false);
+    // Choosing in the list would close the exercise and the link that a series polls.
+    if (execList_) execList_->setEnabled(false);
     connect(zeroing_, &CDialogPreShoot::Closed, this, [this] { SetRunning(false); });
     zeroing_->adjustSize();
     zeroing_->move(workspace_->mapToGlobal(QPoint(0, 0)));
