@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "config/Groups.h"
@@ -198,6 +199,10 @@ TEST_F(RecordFixture, TheDefaultPrinterIsTakenWithoutAskingAndNoPrinterIsAFailur
 
 TEST_F(RecordFixture, ThePrintDialogOffersAPdfFileWhenThereIsNoPrinter) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has printers";
+    // A fresh account has no Documents folder yet: the file offered must go where it can be written.
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir freshHome;
+    qputenv("HOME", freshHome.path().toUtf8());
     QPrinter printer(QPrinter::HighResolution);
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -206,8 +211,11 @@ TEST_F(RecordFixture, ThePrintDialogOffersAPdfFileWhenThereIsNoPrinter) {
         dialog->close();
     });
     EXPECT_FALSE(ShowPrintDialog(printer, nullptr)) << "closed: cancelled";
+    qputenv("HOME", home);
     EXPECT_TRUE(printer.outputFileName().endsWith(".pdf")) << printer.outputFileName().toStdString();
     EXPECT_TRUE(printer.outputFileName().contains("Мишень_"));
+    const QFileInfo folder(QFileInfo(printer.outputFileName()).absolutePath());
+    EXPECT_TRUE(folder.isDir() && folder.isWritable()) << printer.outputFileName().toStdString();
 
     // A document that has a name of its own (the archive's table) gives the file that name.
     QPrinter table(QPrinter::HighResolution);
