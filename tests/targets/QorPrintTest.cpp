@@ -116,6 +116,29 @@ TEST_F(RecordFixture, TheShooterBoxFollowsTheGroupWheneverItTakesTheFocus) {
     EXPECT_EQ(dialog.shooter->count(), 0);
 }
 
+// With the keyboard alone, Down in a box that shows no entry of its list takes the first
+// entry, and Down in a box that shows one takes the next: no entry is out of reach.
+TEST_F(RecordFixture, TheDownKeyReachesTheFirstEntryOfEveryList) {
+    result.groupName.clear();
+    result.comment = "Срыв спуска";
+    CQorPrint dialog(2, &result, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.group->setFocus();
+    QTest::keyClick(dialog.group, Qt::Key_Down);
+    EXPECT_EQ(dialog.group->currentText(), "Взвод 1");
+    QTest::keyClick(dialog.group, Qt::Key_Down);
+    EXPECT_EQ(dialog.group->currentText(), "Взвод 2");
+    dialog.shooter->setFocus();  // refilled from "Взвод 2"; the name from the result stays shown
+    EXPECT_EQ(dialog.shooter->currentText(), "Кузнецов К.К.");
+    QTest::keyClick(dialog.shooter, Qt::Key_Down);
+    EXPECT_EQ(dialog.shooter->currentText(), "Сидоров С.С.");
+    dialog.comment->setFocus();
+    EXPECT_EQ(dialog.comment->currentText(), "Срыв спуска");
+    QTest::keyClick(dialog.comment, Qt::Key_Up);
+    EXPECT_EQ(dialog.comment->currentText(), "Отлично");
+}
+
 TEST_F(RecordFixture, OkTakesTheTextsAndADigitsOnlyGrade) {
     CQorPrint dialog(2, &result, false);
     dialog.show();
