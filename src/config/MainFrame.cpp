@@ -181,7 +181,7 @@ void CMainFrame::SetRunning(bool running) {
     // "Стоп" is never greyed: outside a run its press is dropped when the next run starts.
     if (QAction* stop = CommandAction(kStop)) stop->setEnabled(true);
     // The exercise list would close the exercise under the run.
-    if (execList_) execList_->setEnabled(!running);
+    StepListAside(running);
     menuBar()->update();
 }
 
@@ -322,7 +322,7 @@ void CMainFrame::OpenZeroing() {
         zeroing_->SetFileName(exercise_->description.CalibrationFile + ".pr");
     for (QAction* action : menuBar()->actions()) action->setEnabled(false);
     // Choosing in the list would close the exercise and the link that a series polls.
-    if (execList_) execList_->setEnabled(false);
+    StepListAside(true);
     connect(zeroing_, &CDialogPreShoot::Closed, this, [this] { SetRunning(false); });
     zeroing_->adjustSize();
     zeroing_->move(workspace_->mapToGlobal(QPoint(0, 0)));
@@ -361,8 +361,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 CDialogExecList* CMainFrame::ExerciseList() const { return execList_; }
 
+void CMainFrame::StepListAside(bool aside) {
+    if (!execList_) {
+        listAside_ = false;
+        return;
+    }
+    execList_->setEnabled(!aside);
+    if (aside && execList_->isVisible()) {
+        execList_->hide();
+        listAside_ = true;
+    } else if (!aside && listAside_) {
+        execList_->show();
+        listAside_ = false;
+    }
+}
+
 void CMainFrame::ShowExerciseList() {
     delete execList_;
+    listAside_ = false;
     execList_ = new CDialogExecList(*this);
     execList_->show();
 }

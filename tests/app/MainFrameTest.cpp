@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "config/ExerciseFile.h"
+#include "zeroing/DialogPreShoot.h"
+#include "config/ExerciseListDialog.h"
 #include "config/FrameDialogs.h"
 #include "config/MainFrame.h"
 #include "config/Settings.h"
@@ -262,6 +264,32 @@ TEST_F(FrameFixture, EscapeAndTheStopItemEachGiveOneStopRequest) {
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStartShooting)->isEnabled());
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());
+}
+
+// The exercise list stands in the middle of the screen, over the targets: while a series runs
+// (or the zeroing dialog is open) it cannot be used and steps aside, so the shots and the
+// countdown stay in sight; afterwards it is back where the instructor left it.
+TEST_F(FrameFixture, TheExerciseListStepsAsideWhileASeriesRuns) {
+    frame.ShowExerciseList();
+    CDialogExecList* list = frame.ExerciseList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    frame.SetRunning(true);
+    EXPECT_FALSE(list->isVisible());
+    frame.SetRunning(false);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isEnabled());
+
+    frame.OpenZeroing();
+    EXPECT_FALSE(list->isVisible());
+    frame.Zeroing()->close();
+    EXPECT_TRUE(list->isVisible());
+
+    // Put away by the instructor ("Выход"), it stays away.
+    list->hide();
+    frame.SetRunning(true);
+    frame.SetRunning(false);
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(FrameFixture, SpaceStartsTheLoadedExercise) {
