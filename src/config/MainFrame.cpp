@@ -296,6 +296,9 @@ void CMainFrame::CloseExercise() {
     if (!exercise_) return;
     exercise_->Close();
     exercise_.reset();
+    // No exercise is loaded now: the panes that told which one and that it was loaded go blank.
+    SetPaneText(0, QString());
+    SetPaneText(1, QString());
 }
 
 void CMainFrame::RunTestCycle() {

@@ -150,6 +150,8 @@ TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
     EXPECT_EQ(frame.Exercise(), nullptr);
     EXPECT_EQ(TargetWindows(), 0);
     EXPECT_EQ(frame.PaneText(5), "    -1     -1     -1     -1     -1");
+    EXPECT_EQ(frame.PaneText(1), "") << "no exercise file is loaded";
+    EXPECT_EQ(frame.PaneText(0), "");
 }
 
 namespace {
