@@ -137,6 +137,7 @@ void CMainFrame::BuildMenu132() {
     connect(start, &QAction::triggered, this, &CMainFrame::StartShooting);
     QAction* stop = AddCommand(bar, QStringLiteral("Стоп"), kStop);
     stop->setShortcut(Qt::Key_Escape);
+    stop->setEnabled(false);  // only a running series has something to stop
     connect(stop, &QAction::triggered, this, &CMainFrame::StopShooting);
     AddCommand(bar, QStringLiteral("|"), 0);
     bar->addSeparator();
@@ -178,8 +179,7 @@ void CMainFrame::SetRunning(bool running) {
         if (action->isSeparator() || keptDisabled_.count(action)) continue;
         action->setEnabled(!running);
     }
-    // "Стоп" is never greyed: outside a run its press is dropped when the next run starts.
-    if (QAction* stop = CommandAction(kStop)) stop->setEnabled(true);
+    if (QAction* stop = CommandAction(kStop)) stop->setEnabled(running);
     // The exercise list would close the exercise under the run.
     StepListAside(running);
     menuBar()->update();

@@ -13,8 +13,6 @@
 #include "targets/ExerciseStatisticWindow.h"
 #include "targets/TargetWnd.h"
 #include "zeroing/DialogPreShoot.h"
-
-#include <QPointer>
 #include "zeroing/ZeroingSeries.h"
 
 namespace qorw {

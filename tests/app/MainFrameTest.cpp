@@ -134,7 +134,7 @@ TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
                                                  "Результаты стрельбы", "Пристрелка", "Дополнительно", "Выход"}));
     EXPECT_EQ(frame.CommandAction(CMainFrame::kStartShooting)->shortcut(), QKeySequence(Qt::Key_Space));
     EXPECT_EQ(frame.CommandAction(CMainFrame::kStop)->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_TRUE(frame.CommandAction(CMainFrame::kStop)->isEnabled());  // greyed never
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled()) << "no series runs yet";
     EXPECT_EQ(frame.CommandAction(CMainFrame::kArchive), nullptr);
     EXPECT_EQ(TargetWindows(), 2);
     EXPECT_EQ(frame.PaneText(1).toStdString(), home.File("Exercises/Два.exc"));
@@ -264,7 +264,7 @@ TEST_F(FrameFixture, EscapeAndTheStopItemEachGiveOneStopRequest) {
     EXPECT_TRUE(frame.isVisible());
     frame.SetRunning(false);
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStartShooting)->isEnabled());
-    EXPECT_TRUE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled()) << "nothing left to stop";
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());
 }
 
