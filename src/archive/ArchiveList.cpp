@@ -9,8 +9,10 @@ bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const 
     if (error) error->clear();
     if (limit <= 0) return true;
     int listed = 0;
+    ArchiveCells cells;  // one set for every row: their strings keep their storage
     const int rc = db.ForEachRow([&](const ArchiveRow& row) {
-        show(ArchiveRowCells(row));
+        ArchiveRowCells(row, cells);
+        show(cells);
         return ++listed < limit;
     });
     if (rc == CSQLiteDatabase::kOk) return true;
