@@ -19,10 +19,13 @@ packages=(
 )
 
 # Optional groups, asked for by name: "sanitize" (scripts/sanitize.sh, scripts/fuzz.sh) brings
-# clang with its libFuzzer and sanitizer runtimes and the symbolizer that names stack frames.
+# clang with its libFuzzer and sanitizer runtimes and the symbolizer that names stack frames;
+# "explore" brings what driving the real console on a virtual display by hand takes (key
+# presses and clicks from a script, pictures of the screen).
 for group in "$@"; do
   case "$group" in
     sanitize) packages+=(clang libclang-rt-14-dev llvm-14) ;;
+    explore) packages+=(xdotool x11-apps imagemagick) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -2,7 +2,8 @@
 // with the newest 2001 rows and painted. The yardstick is twice a bare SQLite query of the same
 // 2001 rows plus the window's own start (the same browser handed the rows without the archive).
 // Also printed: the browser's listing alone, and the longest time the GUI thread could not
-// respond while the browser opened.
+// respond while the browser opened. The four measurements take turns in each round, so that
+// other work on the machine weighs on the figure and on its limit alike; medians of the rounds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -28,10 +29,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kArchiveRows = 100000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 bench::BenchHome* g_home = nullptr;
-double g_bareMs = 0, g_startMs = 0, g_openMs = 0, g_stallMs = 0;
+double g_bareMs = 0, g_listingMs = 0, g_startMs = 0, g_openMs = 0, g_stallMs = 0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -44,43 +45,34 @@ std::string Full() { return g_home->Path() + "/full/"; }
 std::string Empty() { return g_home->Path() + "/empty/"; }
 
 // The same rows the browser lists, read whole by SQLite and nothing else.
-void BM_BareQuery2001(benchmark::State& state) {
-    std::vector<double> runs;
+double BareQuery2001() {
+    const auto start = Clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((Full() + "Qorw.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Shooters ORDER BY Code DESC LIMIT 2001;", -1, &stmt, nullptr);
+    int rows = 0;
     size_t bytes = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((Full() + "Qorw.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM Shooters ORDER BY Code DESC LIMIT 2001;", -1, &stmt, nullptr);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                sqlite3_column_text(stmt, c);
-                bytes += size_t(sqlite3_column_bytes(stmt, c));
-            }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            sqlite3_column_text(stmt, c);
+            bytes += size_t(sqlite3_column_bytes(stmt, c));
         }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        runs.push_back(Ms(Clock::now() - start));
-        if (rows != 2001) state.SkipWithError("expected 2001 rows");
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
     benchmark::DoNotOptimize(bytes);
-    g_bareMs = Median(runs);
-    state.counters["median_ms"] = g_bareMs;
+    if (rows != 2001) std::fprintf(stderr, "bare query: %d rows\n", rows);
+    return Ms(Clock::now() - start);
 }
 
 // The browser's own listing of the same rows, without the window: what its worker thread does.
-void BM_ListingAlone(benchmark::State& state) {
-    std::vector<double> runs;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        CSQLiteDatabase db(Full() + "Qorw.db");
-        if (ListArchive(db).size() != 2001) state.SkipWithError("expected 2001 rows");
-        runs.push_back(Ms(Clock::now() - start));
-    }
-    state.counters["median_ms"] = Median(runs);
+double ListingAlone() {
+    const auto start = Clock::now();
+    CSQLiteDatabase db(Full() + "Qorw.db");
+    if (ListArchive(db).size() != 2001) std::fprintf(stderr, "listing: not 2001 rows\n");
+    return Ms(Clock::now() - start);
 }
 
 // Creates the browser on the program folder's archive, lets the application's event loop run
@@ -118,37 +110,37 @@ std::pair<double, double> OpenBrowser(const std::string& folder, int expectedRow
     return {spent, longestGap};
 }
 
-// The window's own start: the browser on an empty archive, handed the 2001 rows ready-made and
-// painted with them in view. Everything but reading the archive.
-void BM_BrowserStartWithRowsGiven(benchmark::State& state) {
-    std::vector<CGridModel::Row> rows;
+// Each round: the bare query, the listing alone, the window's own start (the browser on an
+// empty archive, handed the 2001 rows ready-made and painted with them in view: everything but
+// reading the archive), and the browser opened on the full archive.
+void BM_BrowserOn100000(benchmark::State& state) {
+    std::vector<CGridModel::Row> given;
     {
         CSQLiteDatabase db(Full() + "Qorw.db");
-        for (ArchiveCells& cells : ListArchive(db)) rows.emplace_back(cells.begin(), cells.end());
+        for (ArchiveCells& cells : ListArchive(db)) given.emplace_back(cells.begin(), cells.end());
     }
-    std::vector<double> runs;
-    for (auto _ : state) runs.push_back(OpenBrowser(Empty(), 2001, &rows).first);
-    g_startMs = Median(runs);
-    state.counters["median_ms"] = g_startMs;
-}
-
-void BM_BrowserOpensOn100000(benchmark::State& state) {
-    std::vector<double> runs, stalls;
+    std::vector<double> bare, listing, start, open, stall;
     for (auto _ : state) {
-        const auto [spent, stall] = OpenBrowser(Full(), 2001);
-        runs.push_back(spent);
-        stalls.push_back(stall);
+        bare.push_back(BareQuery2001());
+        listing.push_back(ListingAlone());
+        start.push_back(OpenBrowser(Empty(), 2001, &given).first);
+        const auto [spent, gap] = OpenBrowser(Full(), 2001);
+        open.push_back(spent);
+        stall.push_back(gap);
     }
-    g_openMs = Median(runs);
-    g_stallMs = Median(stalls);
-    state.counters["median_ms"] = g_openMs;
+    g_bareMs = Median(bare);
+    g_listingMs = Median(listing);
+    g_startMs = Median(start);
+    g_openMs = Median(open);
+    g_stallMs = Median(stall);
+    state.counters["bare_query_ms"] = g_bareMs;
+    state.counters["listing_ms"] = g_listingMs;
+    state.counters["window_start_ms"] = g_startMs;
+    state.counters["open_ms"] = g_openMs;
     state.counters["gui_stall_ms"] = g_stallMs;
 }
 
-BENCHMARK(BM_BareQuery2001)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
-BENCHMARK(BM_ListingAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
-BENCHMARK(BM_BrowserStartWithRowsGiven)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
-BENCHMARK(BM_BrowserOpensOn100000)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK(BM_BrowserOn100000)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
 }  // namespace
 
@@ -166,9 +158,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double limit = 2 * g_bareMs + g_startMs;
-    std::printf("browser on %d rows: %.1f ms (median of %d); bare query %.1f ms, window's own start %.1f ms; "
-                "limit 2 x %.1f + %.1f = %.1f ms; ratio %.2f; longest GUI stall %.1f ms\n",
-                kArchiveRows, g_openMs, kRuns, g_bareMs, g_startMs, g_bareMs, g_startMs, limit,
-                limit > 0 ? g_openMs / limit : 0, g_stallMs);
+    std::printf("yardstick: archive browser opened on %d rows, grid filled and painted: %.1f ms (limit 2 x %.1f ms "
+                "bare query + %.1f ms window's own start = %.1f ms: ratio %.2f); its listing alone %.1f ms; longest "
+                "GUI stall %.1f ms; median of %d rounds\n",
+                kArchiveRows, g_openMs, g_bareMs, g_startMs, limit, limit > 0 ? g_openMs / limit : 0, g_listingMs,
+                g_stallMs, kRuns);
     return 0;
 }

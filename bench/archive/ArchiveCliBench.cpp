@@ -1,25 +1,38 @@
 // The archive as a technician meets it, whole processes timed: `qorw-cli archive list` on an
 // archive of 100,000 rows against the sqlite3 tool listing the same 2001 newest rows (the
 // yardstick: at most twice its time), and `qorw-cli archive export` of 60,000 rows (at most
-// 0.5 s). Median of three runs each, printed with the ratio to its limit.
+// 0.5 s). Each process is started directly, without a shell whose own start would weigh on both
+// sides alike and hide the difference, its output going to /dev/null; the two listings take
+// turns, so that other work on the machine slows both alike. Medians of wall and CPU time.
+//
+// archive_cli_bench [QORW_CLI]: times another build of qorw-cli against the same archive.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "SampleArchive.h"
 #include "support/BenchHome.h"
 
+extern char** environ;
+
 using namespace qorw;
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kListRows = 100000, kExportRows = 60000;
+constexpr int kListRuns = 21, kExportRuns = 5;
+constexpr double kListLimit = 2.0, kExportLimitS = 0.5;
+constexpr const char* kNewest2001 = "SELECT * FROM Shooters ORDER BY Code DESC LIMIT 2001;";
 
 double ChildrenCpuSeconds() {
     rusage u{};
@@ -31,71 +44,116 @@ struct Timing {
     double wall = -1, cpu = -1;  // seconds; negative when the command failed
 };
 
-// Wall time and CPU time (user + system) of one shell command.
-Timing TimeCommand(const std::string& command) {
+// Wall time and CPU time (user + system) of one process, its output into the file out.
+Timing Run(const std::vector<std::string>& argv, const char* out = "/dev/null") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    Timing t;
     const double cpuBefore = ChildrenCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    Timing t;
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return t;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
     t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     t.cpu = ChildrenCpuSeconds() - cpuBefore;
     return t;
 }
 
-// The median of each figure over three runs. On a machine shared with other work the wall
-// time carries the waits for a core; the CPU time does not.
-Timing Median(const std::string& command) {
-    std::vector<double> walls, cpus;
-    for (int i = 0; i < kRuns; ++i) {
-        const Timing t = TimeCommand(command);
-        if (t.wall < 0) return t;
-        walls.push_back(t.wall);
-        cpus.push_back(t.cpu);
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[kRuns / 2], cpus[kRuns / 2]};
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+struct Runs {
+    std::vector<double> walls, cpus;
+    bool Add(const Timing& t) {
+        walls.push_back(t.wall);
+        cpus.push_back(t.cpu);
+        return t.wall >= 0;
+    }
+    double Wall() const { return Median(walls); }
+    double Cpu() const { return Median(cpus); }
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Both listings hand over the same 2001 rows: qorw-cli a header line and then the rows, sqlite3
+// the rows; each line begins with the row's Code.
+bool SameRows(const std::vector<std::string>& ours, const std::vector<std::string>& theirs) {
+    if (ours.size() != 2002 || theirs.size() != 2001) return false;
+    for (size_t i = 0; i < theirs.size(); ++i)
+        if (ours[i + 1].substr(0, ours[i + 1].find('\t')) != theirs[i].substr(0, theirs[i].find('|'))) return false;
+    return true;
+}
 
 }  // namespace
 
-int main() {
-    const std::string cli = std::string(QORW_BIN_DIR) + "/qorw-cli";
+int main(int argc, char** argv) {
+    const std::string cli = argc > 1 ? argv[1] : std::string(QORW_BIN_DIR) + "/qorw-cli";
     bench::BenchHome home;
     if (!home.Ok()) return 1;
     const std::string db = home.Path() + "/Qorw.db";
-
-    if (!bench::BuildSampleArchive(db, 100000)) {
-        std::fprintf(stderr, "archive of 100000 rows not built\n");
+    if (!bench::BuildSampleArchive(db, kListRows)) {
+        std::fprintf(stderr, "archive of %d rows not built\n", kListRows);
         return 1;
     }
-    const std::string list = cli + " archive list --home " + Quote(home.Path()) + " >/dev/null";
-    const std::string tool = "sqlite3 " + Quote(db) + " 'SELECT * FROM Shooters ORDER BY Code DESC LIMIT 2001;' >/dev/null";
-    Median(list);  // the file in the page cache for both
-    const Timing ours = Median(list), theirs = Median(tool);
-    if (ours.wall < 0 || theirs.wall < 0) {
+    const std::vector<std::string> list = {cli, "archive", "list", "--home", home.Path()};
+    const std::vector<std::string> tool = {"sqlite3", db, kNewest2001};
+
+    // Once each into files, to see that both list the same rows; this also brings the file
+    // into the page cache for both.
+    const std::string ourOut = home.Path() + "/list.txt", theirOut = home.Path() + "/sqlite3.txt";
+    if (Run(list, ourOut.c_str()).wall < 0 || Run(tool, theirOut.c_str()).wall < 0) {
         std::fprintf(stderr, "listing failed (is sqlite3 installed? scripts/deps.sh)\n");
         return 1;
     }
-    std::printf("archive list, 2001 of 100000 rows: qorw-cli %.1f ms, sqlite3 %.1f ms: ratio %.2f (limit 2, %.2f of it); "
-                "CPU %.1f ms against %.1f ms: ratio %.2f\n",
-                ours.wall * 1e3, theirs.wall * 1e3, ours.wall / theirs.wall, ours.wall / theirs.wall / 2.0, ours.cpu * 1e3,
-                theirs.cpu * 1e3, ours.cpu / theirs.cpu);
+    if (!SameRows(Lines(ourOut), Lines(theirOut))) {
+        std::fprintf(stderr, "qorw-cli and sqlite3 did not list the same 2001 rows\n");
+        return 1;
+    }
+    Runs ours, theirs;
+    for (int i = 0; i < kListRuns; ++i) {
+        if (!ours.Add(Run(list)) || !theirs.Add(Run(tool))) {
+            std::fprintf(stderr, "listing failed\n");
+            return 1;
+        }
+    }
+    const double ratio = ours.Wall() / theirs.Wall();
+    std::printf("yardstick: archive list, 2001 of %d rows, against the sqlite3 tool (whole processes): %.2f times its "
+                "time (limit %.0f: ratio %.2f); qorw-cli %.2f ms, sqlite3 %.2f ms; CPU %.2f against %.2f ms: %.2f times; "
+                "median of %d runs each\n",
+                kListRows, ratio, kListLimit, ratio / kListLimit, ours.Wall() * 1e3, theirs.Wall() * 1e3,
+                ours.Cpu() * 1e3, theirs.Cpu() * 1e3, ours.Cpu() / theirs.Cpu(), kListRuns);
 
     std::remove(db.c_str());
-    if (!bench::BuildSampleArchive(db, 60000)) {
-        std::fprintf(stderr, "archive of 60000 rows not built\n");
+    if (!bench::BuildSampleArchive(db, kExportRows)) {
+        std::fprintf(stderr, "archive of %d rows not built\n", kExportRows);
         return 1;
     }
-    const Timing exported = Median(cli + " archive export --home " + Quote(home.Path()) + " >/dev/null");
-    if (exported.wall < 0) {
-        std::fprintf(stderr, "export failed\n");
-        return 1;
+    Runs exported;
+    for (int i = 0; i < kExportRuns; ++i) {
+        if (!exported.Add(Run({cli, "archive", "export", "--home", home.Path()}))) {
+            std::fprintf(stderr, "export failed\n");
+            return 1;
+        }
     }
-    std::printf("archive export, 60000 rows: qorw-cli %.0f ms (limit 500 ms, %.2f of it); CPU %.0f ms (%.2f of it)\n",
-                exported.wall * 1e3, exported.wall / 0.5, exported.cpu * 1e3, exported.cpu / 0.5);
+    std::printf("yardstick: archive export, %d rows (whole process): %.0f ms (limit %.0f ms: ratio %.2f); CPU %.0f ms; "
+                "median of %d runs\n",
+                kExportRows, exported.Wall() * 1e3, kExportLimitS * 1e3, exported.Wall() / kExportLimitS,
+                exported.Cpu() * 1e3, kExportRuns);
     return 0;
 }

@@ -7,40 +7,31 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <vector>
 
-#include "config/Settings.h"
+#include "engine/SeriesSupport.h"
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "link/Reader.h"
 #include "platform/KeyState.h"
-#include "platform/Sound.h"
 #include "platform/Ticks.h"
 #include "sim/TrainerSim.h"
 #include "support/BenchHome.h"
-#include "targets/TargetType.h"
+#include "support/Wire.h"
 #include "zeroing/DialogPreShoot.h"
 
 namespace {
 
 using namespace qorw;
+using bench::kWirePollsPerSecond;
+using bench::ThreadCpuMs;
 
 constexpr uint32_t kSeriesMs = 5000;
 constexpr double kYardstick = 0.03;  // of one core, for one target
-constexpr double kWirePollsPerSecond = 57600.0 / 10 / 10;
 
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-class NullSound : public SoundPlayer {
-public:
-    void Play(const std::string&, PlayMode) override {}
-    void Stop() override {}
-};
+std::vector<double> g_shares, g_wireRatios;  // of each repetition
 
 void ZeroingSeries(benchmark::State& state) {
     const bench::BenchHome home;
@@ -57,13 +48,7 @@ void ZeroingSeries(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    NullSound quiet;
-    SoundPlayer* previousSound = SetSoundPlayer(&quiet);
-    ResetLinkData();
-    SetDefaultSettings(g_settings);
-    g_settings.SerialPort = 3;
-    InitZeroingTable();
-    BuildTargetTypeList();
+    const bench::QuietConsole console;  // the unit on COM3, no sound
     if (DetectTargets() != 0) state.SkipWithError("the simulator did not answer");
 
     QWidget workspace;
@@ -111,7 +96,6 @@ void ZeroingSeries(benchmark::State& state) {
     }
     dialog.close();
     trainer.Stop();
-    SetSoundPlayer(previousSound);
 
     state.counters["gui_cpu_ms_per_s"] = guiMsPerS;
     state.counters["reader_cpu_ms_per_s"] = readerMsPerS;
@@ -119,6 +103,8 @@ void ZeroingSeries(benchmark::State& state) {
     state.counters["ratio_to_0.03"] = (guiMsPerS + readerMsPerS) / 1000.0 / kYardstick;
     state.counters["wire_ratio"] = samplesPerS / kWirePollsPerSecond;
     state.counters["shots"] = shots;
+    g_shares.push_back((guiMsPerS + readerMsPerS) / 1000.0);
+    g_wireRatios.push_back(samplesPerS / kWirePollsPerSecond);
 }
 
 BENCHMARK(ZeroingSeries)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -131,5 +117,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!g_shares.empty()) {
+        const double share = bench::Median(g_shares);
+        std::printf("yardstick: zeroing series, one target (real dialog offscreen, GUI thread and reader): %.3f of a "
+                    "core (limit %.2f: ratio %.2f); %.3f of the wire; median of %zu series of %u s\n",
+                    share, kYardstick, share / kYardstick, bench::Median(g_wireRatios), g_shares.size(), kSeriesMs / 1000);
+    }
     return 0;
 }

@@ -88,8 +88,9 @@ ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int
 
     ExportOutcome outcome;
     db.SetFilter({});
+    ArchiveCells cells;  // one set for every row: their strings keep their storage
     const int rc = db.ForEachRow([&](const ArchiveRow& row) {
-        ArchiveCells cells = ArchiveRowCells(row);
+        ArchiveRowCells(row, cells);
         if (cells[20].empty()) cells[20] = "   ";
         filler.Add(cells);
         ++outcome.rows;

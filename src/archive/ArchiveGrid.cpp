@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "archive/NumberText.h"
 #include "archive/RowCodec.h"
@@ -24,16 +25,42 @@ const std::array<double, kArchiveColumns>& ArchiveColumnWidths() {
 }
 
 namespace {
-// "%.1lf" exactly (to_chars with a precision rounds as printf does), at a fraction of the cost:
-// a listing formats two of these per row.
-std::string Format1(double v) {
+// "%.1lf" exactly, at a fraction of printf's cost: a listing formats two of these per row.
+void Format1(double v, std::string& out) {
+    // Below 1e14, ten times the value is within 1/16 of the exact product, so unless it lies
+    // near a half its nearest integer is the one printf rounds the exact value to. Near a half
+    // (a tie, or nearly one) to_chars decides, rounding as printf does.
+    const double tenfold = std::fabs(v) * 10;
+    if (tenfold < 1e15) {
+        const double whole = std::floor(tenfold);
+        const double part = tenfold - whole;  // exact
+        if (part < 0.375 || part > 0.625) {
+            const auto tenths = static_cast<unsigned long long>(whole) + (part > 0.625 ? 1 : 0);
+            char buf[24];
+            char* p = buf;
+            if (std::signbit(v)) *p++ = '-';  // printf keeps the sign of a value that rounds to 0
+            p = std::to_chars(p, buf + sizeof buf, tenths / 10).ptr;
+            *p++ = '.';
+            *p++ = char('0' + tenths % 10);
+            out.assign(buf, p);
+            return;
+        }
+    }
     char buf[400];  // 1e308 written out in full
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr);
+    out.assign(buf, r.ptr);
+}
+
+template <typename Int>
+void FormatInt(Int v, std::string& out) {
+    char buf[24];
+    const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.clear();
+    out.append(buf, size_t(end - buf));
 }
 }  // namespace
 
-ArchiveCells ArchiveRowCells(const ArchiveRow& row) {
+void ArchiveRowCells(const ArchiveRow& row, ArchiveCells& cells) {
     // What DecodeRow gives, read straight from the row: a listing does this for every row.
     ShotRecord shots[kMaxShots];
     const int stored = DecodeShoots(row.Shoots, shots, kMaxShots);
@@ -45,17 +72,21 @@ ArchiveCells ArchiveRowCells(const ArchiveRow& row) {
         const double score = shots[i].score;
         ++counts[score >= 0 && score < 11 ? 10 - int(score) : 11];
     }
-    ArchiveCells cells;
-    cells[0] = std::to_string(row.Code);
+    FormatInt(row.Code, cells[0]);
     cells[1] = row.Name1;
     cells[2] = row.Group1;
     cells[3] = row.DateTime;
-    cells[4] = std::to_string(TextToInt(row.Mark));
-    for (int k = 0; k < 12; ++k) cells[5 + k] = std::to_string(counts[k]);
-    cells[17] = std::to_string(std::clamp(summary.shots, 0, kMaxShots));
-    cells[18] = Format1(summary.elapsed);
-    cells[19] = Format1(summary.totalScore);
+    FormatInt(TextToInt(row.Mark), cells[4]);
+    for (int k = 0; k < 12; ++k) FormatInt(counts[k], cells[size_t(5 + k)]);
+    FormatInt(std::clamp(summary.shots, 0, kMaxShots), cells[17]);
+    Format1(summary.elapsed, cells[18]);
+    Format1(summary.totalScore, cells[19]);
     cells[20] = row.Comment;
+}
+
+ArchiveCells ArchiveRowCells(const ArchiveRow& row) {
+    ArchiveCells cells;
+    ArchiveRowCells(row, cells);
     return cells;
 }
 

@@ -25,6 +25,8 @@ constexpr int kArchiveListLimit = 2001;
 // the shots scoring anything else, shots fired, shooting time and sum ("%.1lf"), comment. The
 // score counts come from the stored shots: past 25 fired that is the first 20.
 ArchiveCells ArchiveRowCells(const ArchiveRow& row);
+// The same into cells, whose strings keep their storage: a listing fills one set row after row.
+void ArchiveRowCells(const ArchiveRow& row, ArchiveCells& cells);
 
 // Order of two cells of a grid column, numbered as the grid does with the row numbers as column
 // 0: <0, 0, >0. Numbers compare as numbers when neither is zero, dates by year, month, day,

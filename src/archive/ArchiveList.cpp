@@ -4,24 +4,39 @@
 
 namespace qorw {
 
-bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
-                 std::string* error) {
+namespace {
+// Hands take the rows matching the filter, newest first, at most limit of them.
+bool WalkRows(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveRow&)>& take, std::string* error) {
     if (error) error->clear();
     if (limit <= 0) return true;
     int listed = 0;
     const int rc = db.ForEachRow([&](const ArchiveRow& row) {
-        show(ArchiveRowCells(row));
+        take(row);
         return ++listed < limit;
     });
     if (rc == CSQLiteDatabase::kOk) return true;
     if (error) *error = db.LastError();
     return false;
 }
+}  // namespace
+
+bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
+                 std::string* error) {
+    ArchiveCells cells;  // one set for every row: their strings keep their storage
+    return WalkRows(
+        db, limit,
+        [&](const ArchiveRow& row) {
+            ArchiveRowCells(row, cells);
+            show(cells);
+        },
+        error);
+}
 
 std::vector<ArchiveCells> ListArchive(CSQLiteDatabase& db, int limit, std::string* error) {
     std::vector<ArchiveCells> rows;
     rows.reserve(size_t(std::clamp(limit, 0, kArchiveListLimit)));
-    ListArchive(db, limit, [&rows](const ArchiveCells& cells) { rows.push_back(cells); }, error);
+    // Each row's cells are made where they are kept, not copied there.
+    WalkRows(db, limit, [&rows](const ArchiveRow& row) { ArchiveRowCells(row, rows.emplace_back()); }, error);
     return rows;
 }
 

@@ -236,22 +236,27 @@ void CSQLiteDatabase::CopyRow() {
         }
         mappedStmt_ = stmt_;
     }
+    // Straight from SQLite's buffer into the row's own strings, whose storage the next row reuses.
     for (size_t i = 0; i < columnField_.size(); ++i) {
         const int field = columnField_[i];
         if (field < 0) continue;
-        const unsigned char* text = sqlite3_column_text(stmt_, int(i));
-        const std::string value = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, int(i))))
-                                       : std::string();
+        if (field == 0 && sqlite3_column_type(stmt_, int(i)) == SQLITE_INTEGER) {
+            row_.Code = sqlite3_column_int64(stmt_, int(i));  // the key as it is, not via its text
+            continue;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, int(i)));
+        const std::string_view value = text ? std::string_view(text, size_t(sqlite3_column_bytes(stmt_, int(i))))
+                                            : std::string_view();
         switch (field) {
             case 0: row_.Code = TextToInt64(value); break;
             // Older installations wrote their texts in Windows-1251.
-            case 1: row_.Name1 = DecodeText(value); break;
-            case 2: row_.Group1 = DecodeText(value); break;
-            case 3: row_.Comment = DecodeText(value); break;
-            case 4: row_.DateTime = DecodeText(value); break;
-            case 5: row_.Execise = value; break;
-            case 6: row_.Shoots = value; break;
-            case 7: row_.Mark = DecodeText(value); break;
+            case 1: DecodeText(value, row_.Name1); break;
+            case 2: DecodeText(value, row_.Group1); break;
+            case 3: DecodeText(value, row_.Comment); break;
+            case 4: DecodeText(value, row_.DateTime); break;
+            case 5: row_.Execise.assign(value); break;
+            case 6: row_.Shoots.assign(value); break;
+            case 7: DecodeText(value, row_.Mark); break;
         }
     }
 }

@@ -37,11 +37,11 @@ bool ScanPlainDecimal(const char* first, const char* last, double& value, const 
 
 // from_chars takes no '+'; the C formats do.
 template <typename T>
-std::optional<T> Scan(std::string_view text, size_t* used) {
+bool Scan(std::string_view text, T& result, size_t& used) {
     size_t i = SkipBlanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) return std::nullopt;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) return false;
     T value{};
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
@@ -51,16 +51,17 @@ std::optional<T> Scan(std::string_view text, size_t* used) {
     }
     if (!end) {
         const std::from_chars_result r = std::from_chars(first, last, value);
-        if (r.ec != std::errc()) return std::nullopt;
+        if (r.ec != std::errc()) return false;
         end = r.ptr;
     }
-    if (used) *used = size_t(end - text.data());
-    return negative ? -value : value;
+    used = size_t(end - text.data());
+    result = negative ? -value : value;
+    return true;
 }
 }  // namespace
 
-std::optional<double> ScanDouble(std::string_view text, size_t* used) { return Scan<double>(text, used); }
-std::optional<long long> ScanInteger(std::string_view text, size_t* used) { return Scan<long long>(text, used); }
+bool ScanNumber(std::string_view text, double& value, size_t& used) { return Scan(text, value, used); }
+bool ScanNumber(std::string_view text, long long& value, size_t& used) { return Scan(text, value, used); }
 
 int TextToInt(std::string_view text) {
     const std::optional<long long> v = ScanInteger(text);

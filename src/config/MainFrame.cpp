@@ -1,5 +1,7 @@
 #include "config/MainFrame.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -48,8 +50,9 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
         panes_[i]->setAccessibleName(QString::fromUtf8(kPaneNames[i]));
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // Panes keep their widths whatever their text: a long text is cut at the pane's edge
-        // instead of pushing the pane over its neighbour. Pane 0 takes what the others leave.
-        panes_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // instead of pushing the pane over its neighbour. Pane 0 takes what the others leave; the
+        // others are fixed (a box layout gives an "ignored" pane no room, fixed width or not).
+        panes_[i]->setSizePolicy(i == 0 ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Preferred);
         statusBar()->addWidget(panes_[i], i == 0 ? 1 : 0);
     }
     statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
@@ -134,7 +137,7 @@ void CMainFrame::BuildMenu132() {
     connect(start, &QAction::triggered, this, &CMainFrame::StartShooting);
     QAction* stop = AddCommand(bar, QStringLiteral("Стоп"), kStop);
     stop->setShortcut(Qt::Key_Escape);
-    stop->setEnabled(false);
+    stop->setEnabled(false);  // only a running series has something to stop
     connect(stop, &QAction::triggered, this, &CMainFrame::StopShooting);
     AddCommand(bar, QStringLiteral("|"), 0);
     bar->addSeparator();
@@ -178,7 +181,7 @@ void CMainFrame::SetRunning(bool running) {
     }
     if (QAction* stop = CommandAction(kStop)) stop->setEnabled(running);
     // The exercise list would close the exercise under the run.
-    if (execList_) execList_->setEnabled(!running);
+    StepListAside(running);
     menuBar()->update();
 }
 
@@ -191,13 +194,24 @@ QSize CMainFrame::ClientSize() const {
 int CMainFrame::StatusBarHeight() const { return statusBar()->height(); }
 
 void CMainFrame::LayOutPanes() {
-    // Pane 1 half the client width, 2 and 3 50 px, 4 150 px, 5 180 px; pane 0 the rest.
+    // Pane 1 half the client width, 2 and 3 50 px, 4 150 px, 5 180 px; pane 0 the rest. Panes 4
+    // and 5 grow where this font needs more for their widest texts, which would be cut otherwise.
+    const auto widthFor = [](QLabel* pane, const QString& widest) {
+        const QFontMetrics fm = pane->fontMetrics();
+        return fm.horizontalAdvance(widest) + 2 * pane->frameWidth() + fm.horizontalAdvance(QLatin1Char('x'));
+    };
     const int w = width();
-    panes_[1]->setFixedWidth(w / 2);
     panes_[2]->setFixedWidth(50);
     panes_[3]->setFixedWidth(50);
-    panes_[4]->setFixedWidth(150);
-    panes_[5]->setFixedWidth(180);
+    panes_[4]->setFixedWidth(std::max(150, widthFor(panes_[4], LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19}))));
+    panes_[5]->setFixedWidth(std::max(
+        {180, widthFor(panes_[5], QString::asprintf("%6i %6i %6i %6i %6i", -1, -1, -1, -1, -1)),
+         widthFor(panes_[5], QStringLiteral("4002 4002 4002 4002 4002 "))}));
+    // Pane 1 (a path, read from its start) leaves pane 0 room for its longest message.
+    int others = 0;
+    for (int i = 2; i < kPanes; ++i) others += panes_[i]->width() + 6;
+    const int pane0 = widthFor(panes_[0], QStringLiteral("Результат записан в архив")) + 6;
+    panes_[1]->setFixedWidth(std::max(0, std::min(w / 2, w - others - pane0 - 6)));
     // At a fixed height too, a pane whose text changes repaints itself alone: the status bar is
     // not laid out again for it (a run changes panes 4 and 5 many times a second).
     for (QLabel* pane : panes_) pane->setFixedHeight(pane->sizeHint().height());
@@ -282,6 +296,9 @@ void CMainFrame::CloseExercise() {
     if (!exercise_) return;
     exercise_->Close();
     exercise_.reset();
+    // No exercise is loaded now: the panes that told which one and that it was loaded go blank.
+    SetPaneText(0, QString());
+    SetPaneText(1, QString());
 }
 
 void CMainFrame::RunTestCycle() {
@@ -307,6 +324,8 @@ void CMainFrame::OpenZeroing() {
     if (exercise_ && !ZeroingFilePath(exercise_->description.CalibrationFile).empty())
         zeroing_->SetFileName(exercise_->description.CalibrationFile + ".pr");
     for (QAction* action : menuBar()->actions()) action->setEnabled(false);
+    // Choosing in the list would close the exercise and the link that a series polls.
+    StepListAside(true);
     connect(zeroing_, &CDialogPreShoot::Closed, this, [this] { SetRunning(false); });
     zeroing_->adjustSize();
     zeroing_->move(workspace_->mapToGlobal(QPoint(0, 0)));
@@ -345,8 +364,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 CDialogExecList* CMainFrame::ExerciseList() const { return execList_; }
 
+void CMainFrame::StepListAside(bool aside) {
+    if (!execList_) {
+        listAside_ = false;
+        return;
+    }
+    execList_->setEnabled(!aside);
+    if (aside && execList_->isVisible()) {
+        execList_->hide();
+        listAside_ = true;
+    } else if (!aside && listAside_) {
+        execList_->show();
+        listAside_ = false;
+    }
+}
+
 void CMainFrame::ShowExerciseList() {
     delete execList_;
+    listAside_ = false;
     execList_ = new CDialogExecList(*this);
     execList_->show();
 }
@@ -406,7 +441,11 @@ void CMainFrame::ReplaceExercise(const ExerciseDescription& d) {
 }
 
 bool CMainFrame::WriteExercise(const std::string& path) {
-    if (exercise_ && exercise_->Save(path) == 0) return true;
+    if (exercise_ && exercise_->Save(path) == 0) {
+        // The exercise is known by this file from now on; pane 1 says which file is loaded.
+        SetPaneText(1, QString::fromStdString(exercise_->Path()));
+        return true;
+    }
     ShowCannotWrite();
     return false;
 }

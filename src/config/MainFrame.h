@@ -126,6 +126,9 @@ private:
     QAction* AddCommand(QWidget* menu, const QString& text, int id);
     QAction* AddPending(QWidget* menu, const QString& text, int id);
     void LayOutPanes();
+    // While a series runs or the zeroing dialog is open the exercise list cannot be used; it
+    // also steps out of sight (it stands over the targets) and comes back afterwards.
+    void StepListAside(bool aside);
     // Closes the current exercise and loads `file` into a new exercise object, prepared.
     void LoadAndPrepare(const std::string& file);
 
@@ -139,6 +142,7 @@ private:
     bool running_ = false;
     std::unique_ptr<CExercise> exercise_;
     QPointer<CDialogExecList> execList_;
+    bool listAside_ = false;  // hidden by StepListAside, to be shown again
     bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
     QPointer<CDialogPreShoot> zeroing_;
     QPointer<CDialogArchive1> archive_;

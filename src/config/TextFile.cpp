@@ -12,17 +12,24 @@
 
 namespace qorw {
 
-bool IsValidUtf8(const std::string& s) {
+bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        uint32_t cp;
         if (c < 0x80) {
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
+        }
+        // Two bytes carry all of Cyrillic, the bulk of every text here: checked on their own.
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= n || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return false;
+            i += 2;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
             extra = 1;
             cp = c & 0x1F;
         } else if ((c & 0xF0) == 0xE0) {
@@ -71,26 +78,38 @@ void AppendUtf8(std::string& out, uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-}  // namespace
 
-std::string Cp1251ToUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+void AppendCp1251(std::string& out, std::string_view bytes) {
+    out.reserve(out.size() + bytes.size() * 2);
     for (char ch : bytes) {
         const unsigned char c = static_cast<unsigned char>(ch);
         if (c < 0x80) out += ch;
         else if (c >= 0xC0) AppendUtf8(out, 0x0410 + (c - 0xC0));
         else AppendUtf8(out, kCp1251High[c - 0x80]);
     }
+}
+}  // namespace
+
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    std::string out;
+    AppendCp1251(out, bytes);
     return out;
 }
 
-std::string DecodeText(const std::string& bytes) {
+void DecodeText(std::string_view bytes, std::string& out) {
     if (IsValidUtf8(bytes)) {
-        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-        return bytes;
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        out.assign(bytes.data(), bytes.size());
+        return;
     }
-    return Cp1251ToUtf8(bytes);
+    out.clear();
+    AppendCp1251(out, bytes);
+}
+
+std::string DecodeText(std::string_view bytes) {
+    std::string out;
+    DecodeText(bytes, out);
+    return out;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {

@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorw {
 
-bool IsValidUtf8(const std::string& bytes);
-std::string Cp1251ToUtf8(const std::string& bytes);
+bool IsValidUtf8(std::string_view bytes);
+std::string Cp1251ToUtf8(std::string_view bytes);
 // Valid UTF-8 (a leading byte-order mark dropped) as it is, anything else from Windows-1251.
-std::string DecodeText(const std::string& bytes);
+std::string DecodeText(std::string_view bytes);
+// The same into out, whose storage is reused: a reader of many short texts (the archive's
+// rows) allocates nothing per text.
+void DecodeText(std::string_view bytes, std::string& out);
 
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // The file's text in UTF-8, or nothing when it cannot be opened.

@@ -33,6 +33,14 @@ void Fill(QComboBox* box, const std::vector<std::string>& items) {
     for (const std::string& item : items) box->addItem(QString::fromStdString(item));
 }
 
+// Shows text in the box: as its entry when the list holds it, else as typed text with no entry
+// current, so that the Down key takes the next entry or the first one.
+void ShowText(QComboBox* box, const QString& text) {
+    const int index = box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(index);
+    if (index < 0) box->setEditText(text);
+}
+
 QString Now(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -104,12 +112,10 @@ CQorPrint::CQorPrint(int targetIndex, const ShooterResult* result, bool secondSh
         date->setText(Now("%d.%m.%y"));
         time->setText(Now("%H:%M"));
     }
-    if (result) {
-        group->setEditText(QString::fromStdString(result->groupName));
-        shooter->setEditText(QString::fromStdString(result->shooterName));
-        comment->setEditText(QString::fromStdString(result->comment));
-        if (result->grade > 0) grade->setText(QString::number(result->grade));
-    }
+    ShowText(group, result ? QString::fromStdString(result->groupName) : QString());
+    ShowText(shooter, result ? QString::fromStdString(result->shooterName) : QString());
+    ShowText(comment, result ? QString::fromStdString(result->comment) : QString());
+    if (result && result->grade > 0) grade->setText(QString::number(result->grade));
     second->setChecked(secondShooter_);
 
     shooter->installEventFilter(this);
@@ -131,7 +137,7 @@ void CQorPrint::RefillShooters() {
     const QSignalBlocker quiet(shooter);
     shooter->clear();
     Fill(shooter, g_currentGroup.names);
-    shooter->setEditText(typed);
+    ShowText(shooter, typed);
 }
 
 void CQorPrint::Confirm() {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -57,11 +58,12 @@ bool ShowPrintDialog(QPrinter& printer, QWidget* owner) {
     // Without a printer the PDF file is the only way: offer a file name that does not overwrite
     // the last page printed, named after the document when the caller named it (a table).
     if (QPrinterInfo::availablePrinters().isEmpty() && printer.outputFileName().isEmpty()) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // The documents folder where it exists (a fresh account may have none yet), else home.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
         const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         const QString what = printer.docName().isEmpty() ? QStringLiteral("Мишень") : printer.docName();
-        printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                      .filePath(QStringLiteral("%1_%2.pdf").arg(what, name)));
+        printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("%1_%2.pdf").arg(what, name)));
     }
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -1,5 +1,6 @@
 // The zeroing dialog's series: its loop on the GUI thread and its two windows.
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 
 #include "config/ProgramFolder.h"
@@ -45,6 +46,9 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
     const int t = target_;
     inSeries_ = true;
     seriesShots_ = 0;
+    // The controls are greyed for the series, which takes the focus off them; it comes back to
+    // the control that had it, so the keyboard goes on from the button that started the series.
+    const QPointer<QWidget> hadFocus = focusWidget();
     SetControlsEnabled(false);
     QFont bold = font();
     bold.setWeight(QFont::Bold);
@@ -118,6 +122,7 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
     inSeries_ = false;
     savingReady_ = true;
     SetControlsEnabled(true);
+    if (hadFocus && hadFocus->isEnabled()) hadFocus->setFocus();
     RefreshStatus();
 }
 

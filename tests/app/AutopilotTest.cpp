@@ -32,19 +32,28 @@ void WriteInstallation(const qorw::test::TempHome& home) {
                                home.File("Exercises/Проверка.exc") + "\n");
 }
 
+// The installation's simulated trainer on Ports/COM1 (five targets, synthetic shooters) for the
+// length of one unattended run of the console.
+CliResult AutopilotAgainstTheSimulator(const qorw::test::TempHome& home) {
+    home.Write("Ports/.keep", "");
+    sim::SimConfig config;
+    sim::TrainerSim trainer(config, std::make_unique<sim::SyntheticShooters>(config.kind, config.targets));
+    std::string error;
+    if (!trainer.StartOnPty(home.File("Ports/COM1"), &error)) {
+        ADD_FAILURE() << error;
+        return CliResult{-1, "", error};
+    }
+    CliResult run = RunConsole(home.Path(), "--autopilot");
+    trainer.Stop();
+    return run;
+}
+
 }  // namespace
 
 TEST(Autopilot, ShootsOneSeriesStoresEveryResultAndSavesThePicture) {
     qorw::test::TempHome home;
     WriteInstallation(home);
-    home.Write("Ports/.keep", "");
-    sim::SimConfig config;
-    sim::TrainerSim trainer(config, std::make_unique<sim::SyntheticShooters>(config.kind, config.targets));
-    std::string error;
-    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
-
-    const CliResult run = RunConsole(home.Path(), "--autopilot");
-    trainer.Stop();
+    const CliResult run = AutopilotAgainstTheSimulator(home);
     EXPECT_EQ(run.status, 0) << run.out;
     const std::regex lines("Мишень 1: \\d+ выстр\\., сумма \\d+\\.\\d\nМишень 3: \\d+ выстр\\., сумма \\d+\\.\\d\n");
     EXPECT_TRUE(std::regex_match(run.out, lines)) << run.out;
@@ -75,13 +84,7 @@ TEST(Autopilot, ResultsThatCannotBeStoredFailTheRun) {
     qorw::test::TempHome home;
     WriteInstallation(home);
     home.Write("Qorw.db", std::string(8192, 'j'));  // not a database
-    home.Write("Ports/.keep", "");
-    sim::SimConfig config;
-    sim::TrainerSim trainer(config, std::make_unique<sim::SyntheticShooters>(config.kind, config.targets));
-    std::string error;
-    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
-    const CliResult run = RunConsole(home.Path(), "--autopilot");
-    trainer.Stop();
+    const CliResult run = AutopilotAgainstTheSimulator(home);
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.err.find("результаты не сохранены"), std::string::npos) << run.err;
 }

@@ -130,6 +130,7 @@ TEST_F(CommandsFixture, NewExerciseIsPreparedFirstAndSavedWhenAFileIsChosen) {
     EXPECT_NE(home.Read("Exercises/Пара.exc").find("TargetTypes = 0 2 2 0 0\n"), std::string::npos);
     EXPECT_EQ(g_settings.LastExerciseName, home.File("Exercises/Пара.exc"));
     EXPECT_EQ(frame.Exercise()->Path(), home.File("Exercises/Пара.exc"));
+    EXPECT_EQ(frame.PaneText(1).toStdString(), home.File("Exercises/Пара.exc")) << "the status bar names the file";
     EXPECT_TRUE(messages.Messages().empty());
 
     // A folder that cannot be written says so.
@@ -156,6 +157,7 @@ TEST_F(CommandsFixture, EditWritesBackToTheExercisesOwnFile) {
     const std::string written = home.Read("Exercises/Два.exc");
     EXPECT_NE(written.find("Time = 30\n"), std::string::npos) << written;
     EXPECT_NE(written.find("TargetTypes = 1 0 0 0 0\n"), std::string::npos);
+    EXPECT_EQ(frame.PaneText(1).toStdString(), home.File("Exercises/Два.exc"));
 
     // Cancel changes nothing.
     dialogs.modal = qorw::test::EditorAnswer(change, false);

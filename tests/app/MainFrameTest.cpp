@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "config/ExerciseFile.h"
+#include "zeroing/DialogPreShoot.h"
+#include "config/ExerciseListDialog.h"
 #include "config/FrameDialogs.h"
 #include "config/MainFrame.h"
 #include "config/Settings.h"
@@ -87,6 +89,37 @@ TEST(MainFrame, SixPanesWithTheirWidthsAndTheLinkStatePane) {
     frame.close();
 }
 
+// The panes stand side by side inside the window, and the messages, the link states and the
+// per-target numbers fit their panes whole, however many samples wait.
+TEST(MainFrame, PanesSideBySideAndTheirWidestTextsFit) {
+    qorw::test::TempHome home;
+    CMainFrame frame;
+    frame.resize(1000, 700);
+    frame.show();
+    QCoreApplication::processEvents();
+    std::array<QLabel*, CMainFrame::kPanes> panes{};
+    for (int i = 0; i < CMainFrame::kPanes; ++i) {
+        panes[i] = frame.findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        ASSERT_NE(panes[i], nullptr);
+        if (i > 0) {
+            EXPECT_GE(panes[i]->x(), panes[i - 1]->geometry().right()) << "pane " << i;
+        }
+    }
+    EXPECT_LE(panes[5]->mapTo(&frame, QPoint(panes[5]->width(), 0)).x(), frame.width());
+    EXPECT_LE(panes[1]->width(), 500);
+    EXPECT_GE(panes[1]->width(), 250);
+    EXPECT_EQ(panes[2]->width(), 50);
+    EXPECT_GE(panes[4]->width(), 150);
+    EXPECT_GE(panes[5]->width(), 180);
+    const auto fits = [](QLabel* pane, const QString& text) {
+        return pane->fontMetrics().horizontalAdvance(text) <= pane->contentsRect().width();
+    };
+    EXPECT_TRUE(fits(panes[4], CMainFrame::LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19})));
+    EXPECT_TRUE(fits(panes[5], QStringLiteral("    -1     -1     -1     -1     -1")));
+    EXPECT_TRUE(fits(panes[0], QStringLiteral("Результат записан в архив")));
+    frame.close();
+}
+
 TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
     EXPECT_EQ(TopLevelTexts(frame),
               (QStringList{"Упражнения", "Пристрелка", "Архив", "Дополнительно", "Выход", "."}));
@@ -101,7 +134,7 @@ TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
                                                  "Результаты стрельбы", "Пристрелка", "Дополнительно", "Выход"}));
     EXPECT_EQ(frame.CommandAction(CMainFrame::kStartShooting)->shortcut(), QKeySequence(Qt::Key_Space));
     EXPECT_EQ(frame.CommandAction(CMainFrame::kStop)->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled()) << "no series runs yet";
     EXPECT_EQ(frame.CommandAction(CMainFrame::kArchive), nullptr);
     EXPECT_EQ(TargetWindows(), 2);
     EXPECT_EQ(frame.PaneText(1).toStdString(), home.File("Exercises/Два.exc"));
@@ -117,6 +150,8 @@ TEST_F(FrameFixture, LoadingPutsTheExerciseMenuClosingPutsTheStartMenuBack) {
     EXPECT_EQ(frame.Exercise(), nullptr);
     EXPECT_EQ(TargetWindows(), 0);
     EXPECT_EQ(frame.PaneText(5), "    -1     -1     -1     -1     -1");
+    EXPECT_EQ(frame.PaneText(1), "") << "no exercise file is loaded";
+    EXPECT_EQ(frame.PaneText(0), "");
 }
 
 namespace {
@@ -229,8 +264,34 @@ TEST_F(FrameFixture, EscapeAndTheStopItemEachGiveOneStopRequest) {
     EXPECT_TRUE(frame.isVisible());
     frame.SetRunning(false);
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kStartShooting)->isEnabled());
-    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled());
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kStop)->isEnabled()) << "nothing left to stop";
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kReviewShots)->isEnabled());
+}
+
+// The exercise list stands in the middle of the screen, over the targets: while a series runs
+// (or the zeroing dialog is open) it cannot be used and steps aside, so the shots and the
+// countdown stay in sight; afterwards it is back where the instructor left it.
+TEST_F(FrameFixture, TheExerciseListStepsAsideWhileASeriesRuns) {
+    frame.ShowExerciseList();
+    CDialogExecList* list = frame.ExerciseList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    frame.SetRunning(true);
+    EXPECT_FALSE(list->isVisible());
+    frame.SetRunning(false);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isEnabled());
+
+    frame.OpenZeroing();
+    EXPECT_FALSE(list->isVisible());
+    frame.Zeroing()->close();
+    EXPECT_TRUE(list->isVisible());
+
+    // Put away by the instructor ("Выход"), it stays away.
+    list->hide();
+    frame.SetRunning(true);
+    frame.SetRunning(false);
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(FrameFixture, SpaceStartsTheLoadedExercise) {

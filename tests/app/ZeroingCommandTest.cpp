@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "support/AnsweringDialogs.h"
+#include "config/ExerciseListDialog.h"
 #include "config/MainFrame.h"
 #include "config/Settings.h"
 #include "link/LinkSetup.h"
@@ -94,6 +95,19 @@ TEST_F(ZeroingCommand, OneDialogAtTheTopLeftWithTheMenusGreyedUntilItCloses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(frame.Zeroing(), nullptr);
+}
+
+// Choosing an exercise in the list closes the loaded one and with it the link a zeroing series
+// polls: the list waits, as it does during a series, until the zeroing dialog closes.
+TEST_F(ZeroingCommand, TheExerciseListWaitsWhileTheDialogIsOpen) {
+    frame.ShowExerciseList();
+    ASSERT_NE(frame.ExerciseList(), nullptr);
+    EXPECT_TRUE(frame.ExerciseList()->isEnabled());
+    OpenAndReadFileLine();
+    ASSERT_NE(frame.Zeroing(), nullptr);
+    EXPECT_FALSE(frame.ExerciseList()->isEnabled());
+    CloseWithoutSaving();
+    EXPECT_TRUE(frame.ExerciseList()->isEnabled());
 }
 
 TEST_F(ZeroingCommand, TheLoadedExerciseNamesTheFileUnlessItPointsElsewhere) {

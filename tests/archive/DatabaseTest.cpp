@@ -183,6 +183,29 @@ TEST(Database, ListStopsAt2001NewestRows) {
     EXPECT_EQ(rows.back()[1], "Стрелок 500");
 }
 
+// A listing reads every row into the same strings: a row with short, empty or missing texts
+// (and one in Windows-1251) shows nothing of the longer row listed before it.
+TEST(Database, EachListedRowShowsOnlyItsOwnTexts) {
+    TempHome home;
+    ASSERT_TRUE(test::RawExec(
+        ArchivePath(),
+        "CREATE TABLE Shooters (Code INTEGER PRIMARY KEY, Name1, Group1, Comment, Execise, Shoots, Mark, DateTime);"
+        "INSERT INTO Shooters VALUES (1, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (2, CAST(X'C8E2E0EDEEE2' AS TEXT), '', '', '1 10 0 1 5.0 5.0 9.0', '1:1.00 2.00 9.0', '4', '01.02.03');"));
+    {
+        CSQLiteDatabase db(ArchivePath());
+        Store(db, MakeResult(12, "Стрелков-Длиннофамильный С.С.", "Третий взвод", "ветер слева, порывы до 8 м/с"));
+    }
+    CSQLiteDatabase db(ArchivePath());
+    const std::vector<ArchiveCells> rows = ListArchive(db);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][20], "ветер слева, порывы до 8 м/с");
+    EXPECT_EQ(rows[1], (ArchiveCells{"2", "Иванов", "", "01.02.03", "4", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0",
+                                     "0", "0", "1", "5.0", "9.0", ""}));
+    EXPECT_EQ(rows[2], (ArchiveCells{"1", "", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                     "0.0", "0.0", ""}));
+}
+
 // A file written by another tool (or a row added by hand) may hold keys past 32 bits, and
 // negative ones: every row is listed once, in order, and found by its key.
 TEST(Database, KeysPast32BitsAreListedOnceInOrderAndFound) {

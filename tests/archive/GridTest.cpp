@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "ArchiveFixture.h"
 #include "archive/ArchiveGrid.h"
 #include "archive/RowCodec.h"
@@ -41,6 +45,30 @@ TEST(Grid, ScoresOutOfRangeCountAsOther) {
     EXPECT_EQ(c[5], "1") << "10.9 is a ten";
     EXPECT_EQ(c[16], "4");
     EXPECT_EQ(c[19].substr(0, 4), "1000");
+}
+
+// Time and sum read as "%.1lf" writes them, halves and the sign of a zero included, whatever
+// the stored text: the cells take a short way for values far from a half.
+TEST(Grid, TimeAndSumAreWrittenAsPrintfWritesThem) {
+    std::vector<double> values = {0,     -0.0,   0.05,  0.15, 0.25,     0.35,  0.45,    -0.05,   -0.04,
+                                  2.25,  95.5,   91.3,  1.05, 99.95,    -7.75, 1e13 + 0.05, 99999999999999.95,
+                                  1e14,  1e15,   1e300, 5e-324, 0.9999999999999999, 12345678.25, INFINITY, -INFINITY};
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(double(int64_t(random() % 20000000) - 10000000) / 100);  // as a row's "%.1lf" reads back
+        values.push_back((double(random() % 2000000) + 0.5) / 10);                // halves of tenths
+        values.push_back(std::ldexp(double(random() % (1ull << 53)), int(random() % 80) - 60));
+    }
+    for (const double v : values) {
+        char text[64], want[400];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        std::snprintf(want, sizeof want, "%.1f", v);
+        ArchiveRow row;
+        row.Execise = std::string("1 5 0 5 ") + text + " 1.0 " + text;
+        const ArchiveCells c = ArchiveRowCells(row);
+        ASSERT_EQ(c[18], want) << text;
+        ASSERT_EQ(c[19], want) << text;
+    }
 }
 
 TEST(Grid, SortComparison) {

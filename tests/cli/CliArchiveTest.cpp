@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CliRun.h"
 #include "XlsReadBack.h"
 #include "archive/ArchiveFixture.h"
@@ -71,6 +73,32 @@ TEST(CliArchive, ListsExportsAndShows) {
               "Упражнение: мишень 3, выстрелов 2, время 60 с\n"
               "Результат: выстрелов 2, время 12.5 с, первый выстрел 2.0 с, сумма 10.0\n"
               "1\t1.50\t-2.25\t10.0\n2\t-130.00\t4.00\t-1.0\n");
+}
+
+// A listing far longer than the piece it is written in comes out whole: every row once, in
+// order, each with its 21 fields.
+TEST(CliArchive, ALongListingComesOutWhole) {
+    TempHome home;
+    {
+        CSQLiteDatabase db(ArchivePath());
+        ASSERT_EQ(db.BeginBatch(), 0);
+        for (int i = 1; i <= 2100; ++i)
+            ASSERT_EQ(db.Insert(MakeResult(12, "Стрелок " + std::to_string(i), "Взвод", "выстрелы\tв\nтексте"),
+                                MakeExercise()),
+                      0);
+        ASSERT_EQ(db.EndBatch(), 0);
+    }
+    const CliResult r = RunCli("archive list --home '" + home.Path() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GT(r.out.size(), size_t(1) << 17);
+    const std::vector<std::string> lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 2002u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string code = std::to_string(2101 - i);
+        ASSERT_EQ(lines[i].substr(0, lines[i].find('\t')), code);
+        ASSERT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 20) << lines[i];
+        ASSERT_EQ(lines[i].substr(lines[i].rfind('\t') + 1), "выстрелы в тексте");
+    }
 }
 
 TEST(CliArchive, RefusesBadWordsAndMissingRows) {

@@ -19,9 +19,17 @@ TEST(TextFile, Utf8StaysAndAnythingElseIsWindows1251) {
     EXPECT_EQ(DecodeText("\xEF\xBB\xBFКлюч"), "Ключ") << "byte-order mark dropped";
     EXPECT_EQ(DecodeText("\xCF\xFF\xF2\xFC \xF1\xF2\xF0\xE5\xEB\xEA\xEE\xE2"), "Пять стрелков");
     EXPECT_EQ(DecodeText("\xA8\xB8 \xB9"), "Ёё №");
-    for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xD0", "a\xE2\x82"})
+    for (const char* bad : {"\xC0\x80", "\xC1\xBF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xD0", "\xD0" "A", "\xD0\xD0",
+                            "a\xE2\x82"})
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;
     EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x8E\xAF"));
+    EXPECT_TRUE(IsValidUtf8("\xC2\x80 \xDF\xBF"));
+    // Decoding into a string that held a longer text replaces it.
+    std::string out = "прежний длинный текст";
+    DecodeText("\xCF\xFF\xF2\xFC", out);
+    EXPECT_EQ(out, "Пять");
+    DecodeText("\xEF\xBB\xBF" "ab", out);
+    EXPECT_EQ(out, "ab");
 }
 
 TEST(TextFile, LinesSplitOnLfWithCrDroppedAndALimit) {

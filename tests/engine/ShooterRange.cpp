@@ -54,6 +54,13 @@ void ShooterRange::Aim(int t, int channel, int16_t x, int16_t y, uint16_t level)
 }
 
 void ShooterRange::Fire(int t, int channel, int16_t x, int16_t y, uint16_t level) {
+    // The unit holds one flag per channel until the reader acknowledges it: a flag raised before
+    // the previous one's acknowledgement would be cleared by it and never reported.
+    EXPECT_TRUE(WaitFor([&] {
+        bool pending = true;
+        link.sim.WithUnit([&](sim::TrainerUnit& u) { pending = u.ShotPending(t + 1, channel); });
+        return !pending;
+    })) << "the previous shot flag was never acknowledged";
     link.sim.WithUnit([&](sim::TrainerUnit& u) {
         u.SetReading(t + 1, channel, sim::Reading{x, y, level});
         u.RaiseShot(t + 1, channel);

@@ -39,7 +39,7 @@ public:
 
     // The unit's reading of target index t and channel (1 or 2); level in raw units.
     void Aim(int t, int channel, int16_t x, int16_t y, uint16_t level = 4000);
-    // The reading and a shot flag in the same reply.
+    // The reading and a shot flag in the same reply, once the previous flag was acknowledged.
     void Fire(int t, int channel, int16_t x, int16_t y, uint16_t level = 4000);
     // Waits until the view shows shooter's aim at (x, y) in target units.
     bool WaitAim(int t, int shooter, double x, double y);

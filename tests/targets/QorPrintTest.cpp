@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "config/Groups.h"
@@ -115,6 +116,29 @@ TEST_F(RecordFixture, TheShooterBoxFollowsTheGroupWheneverItTakesTheFocus) {
     EXPECT_EQ(dialog.shooter->count(), 0);
 }
 
+// With the keyboard alone, Down in a box that shows no entry of its list takes the first
+// entry, and Down in a box that shows one takes the next: no entry is out of reach.
+TEST_F(RecordFixture, TheDownKeyReachesTheFirstEntryOfEveryList) {
+    result.groupName.clear();
+    result.comment = "Срыв спуска";
+    CQorPrint dialog(2, &result, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.group->setFocus();
+    QTest::keyClick(dialog.group, Qt::Key_Down);
+    EXPECT_EQ(dialog.group->currentText(), "Взвод 1");
+    QTest::keyClick(dialog.group, Qt::Key_Down);
+    EXPECT_EQ(dialog.group->currentText(), "Взвод 2");
+    dialog.shooter->setFocus();  // refilled from "Взвод 2"; the name from the result stays shown
+    EXPECT_EQ(dialog.shooter->currentText(), "Кузнецов К.К.");
+    QTest::keyClick(dialog.shooter, Qt::Key_Down);
+    EXPECT_EQ(dialog.shooter->currentText(), "Сидоров С.С.");
+    dialog.comment->setFocus();
+    EXPECT_EQ(dialog.comment->currentText(), "Срыв спуска");
+    QTest::keyClick(dialog.comment, Qt::Key_Up);
+    EXPECT_EQ(dialog.comment->currentText(), "Отлично");
+}
+
 TEST_F(RecordFixture, OkTakesTheTextsAndADigitsOnlyGrade) {
     CQorPrint dialog(2, &result, false);
     dialog.show();
@@ -198,6 +222,10 @@ TEST_F(RecordFixture, TheDefaultPrinterIsTakenWithoutAskingAndNoPrinterIsAFailur
 
 TEST_F(RecordFixture, ThePrintDialogOffersAPdfFileWhenThereIsNoPrinter) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has printers";
+    // A fresh account has no Documents folder yet: the file offered must go where it can be written.
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir freshHome;
+    qputenv("HOME", freshHome.path().toUtf8());
     QPrinter printer(QPrinter::HighResolution);
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -206,8 +234,11 @@ TEST_F(RecordFixture, ThePrintDialogOffersAPdfFileWhenThereIsNoPrinter) {
         dialog->close();
     });
     EXPECT_FALSE(ShowPrintDialog(printer, nullptr)) << "closed: cancelled";
+    qputenv("HOME", home);
     EXPECT_TRUE(printer.outputFileName().endsWith(".pdf")) << printer.outputFileName().toStdString();
     EXPECT_TRUE(printer.outputFileName().contains("Мишень_"));
+    const QFileInfo folder(QFileInfo(printer.outputFileName()).absolutePath());
+    EXPECT_TRUE(folder.isDir() && folder.isWritable()) << printer.outputFileName().toStdString();
 
     // A document that has a name of its own (the archive's table) gives the file that name.
     QPrinter table(QPrinter::HighResolution);

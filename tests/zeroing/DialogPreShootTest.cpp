@@ -213,6 +213,7 @@ TEST(DialogPreShoot, CentreThenLeftEdgeThroughSpaceWithAHeldKeyAndF12) {
     ASSERT_EQ(d->SelectedTarget(), 1);
 
     // Space still held from pressing the button must neither end the series nor count later.
+    Accessible<QPushButton>(*d, "Центр мишени")->setFocus();
     keys::SetDown(Key::Space, true);
     range.Series(*d, "Центр мишени", {{Reading{40, 0, 4000}}, {Reading{120, -40, 4000}}}, Key::Space, 1,
                  [](Script& s) { s.Do([] { keys::SetDown(Key::Space, false); }); });
@@ -224,6 +225,7 @@ TEST(DialogPreShoot, CentreThenLeftEdgeThroughSpaceWithAHeldKeyAndF12) {
     EXPECT_EQ(Caption(*d, 1), "Мишень 1");
     EXPECT_TRUE(Accessible<QPushButton>(*d, "Сохранить в файл")->isEnabled());
     EXPECT_TRUE(Accessible<QPushButton>(*d, "Центр мишени")->isEnabled());
+    EXPECT_EQ(d->focusWidget(), Accessible<QPushButton>(*d, "Центр мишени")) << "the keyboard goes on where it was";
     EXPECT_FALSE(g_readerRunning) << "the dialog started the reader and stopped it";
     ASSERT_EQ(range.sounds.Calls().size(), 2u);
     EXPECT_EQ(range.sounds.Calls()[0].path, ProgramPath("Sounds/Выстрел_ПМ.WAV"));

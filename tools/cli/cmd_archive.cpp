@@ -22,16 +22,33 @@ int ReadFailed(const std::string& error) {
     return 1;
 }
 
-void PrintCells(const ArchiveCells& cells) {
-    std::string line;
-    for (int c = 0; c < kArchiveColumns; ++c) {
-        if (c) line += '\t';
-        // Tabs and line ends inside a text would break the line into false fields.
-        for (char ch : cells[size_t(c)]) line += ch == '\t' || ch == '\n' || ch == '\r' ? ' ' : ch;
+// Lines of tab-separated cells, gathered and written in large pieces: a listing prints two
+// thousand of them.
+class CellPrinter {
+public:
+    ~CellPrinter() { Flush(); }
+    void Print(const ArchiveCells& cells) {
+        for (int c = 0; c < kArchiveColumns; ++c) {
+            if (c) out_ += '\t';
+            const std::string& cell = cells[size_t(c)];
+            const size_t from = out_.size();
+            out_ += cell;
+            // Tabs and line ends inside a text would break the line into false fields.
+            for (size_t i = from; i < out_.size(); ++i)
+                if (out_[i] == '\t' || out_[i] == '\n' || out_[i] == '\r') out_[i] = ' ';
+        }
+        out_ += '\n';
+        if (out_.size() >= kChunk) Flush();
     }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
+    void Flush() {
+        std::fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+    }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+    std::string out_;
+};
 
 int RunList(Args args) {
     ArchiveSearch search;
@@ -46,10 +63,14 @@ int RunList(Args args) {
     try {
         CSQLiteDatabase db(ArchivePath());
         db.SetFilter(BuildSearchFilter(search));
-        PrintCells(ArchiveHeaders());
+        CellPrinter printer;
+        printer.Print(ArchiveHeaders());
         std::string error;
         // The rows read before a damaged part are printed; the failure is never a short list.
-        if (!ListArchive(db, kArchiveListLimit, PrintCells, &error)) return ReadFailed(error);
+        if (!ListArchive(db, kArchiveListLimit, [&printer](const ArchiveCells& cells) { printer.Print(cells); }, &error)) {
+            printer.Flush();
+            return ReadFailed(error);
+        }
     } catch (const CSQLiteDatabase::Err& e) {
         return OpenFailed(e);
     }
