@@ -208,9 +208,10 @@ private:
     bool ok_ = false;
 };
 
-// What threads that do nothing but pause 1 ms a pass cost on this machine, of a core: the
-// console has as many (the GUI thread, the reader, one shooter thread per target), and on a
-// virtual machine their wake-ups alone come near the yardstick.
+// What threads that do nothing but pause 1 ms a pass cost on this machine, of a core, as many as
+// the console's GUI thread, reader and shooter threads: on a virtual machine their wake-ups alone
+// come near the yardstick, which is why only the reader pauses so and the others sleep until
+// there is work.
 double PauseFloor(int threads) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> pausing;
@@ -313,7 +314,8 @@ void ConsoleSeries(benchmark::State& state) {
                     c.Median(&SeriesFigures::threads, &ThreadCpuSplit::gui),
                     c.Median(&SeriesFigures::threads, &ThreadCpuSplit::reader),
                     c.Median(&SeriesFigures::threads, &ThreadCpuSplit::shooters));
-        std::printf("\n  beside it: %d threads that only pause 1 ms a pass (the console has as many) take %.3f of a core here\n",
+        std::printf("\n  beside it: %d threads that only pause 1 ms a pass (of the console's as many, only the reader "
+                    "does) take %.3f of a core here\n",
                     c.targets + 2, c.floor);
         std::printf("  link in those series: %.1f samples/s, %.3f of the wire (%.0f polls/s), %.3f of the ceiling "
                     "%.1f/s that %d x %.3f ms on the wire and the 1 ms pause a pass allow\n",
