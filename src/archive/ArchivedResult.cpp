@@ -22,9 +22,21 @@ std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t co
 }
 
 void RecomputeMissCodes(ShooterResult& result, int storedShots) {
+    int32_t previousMiss = kNotMissed;
     for (int i = 0; i < storedShots && i < kMaxShots; ++i) {
         ShotRecord& shot = result.shotList[i];
-        shot.missCode = ClassifyMiss(shot.x, shot.y, shot.score);
+        if (shot.score >= 0) {
+            shot.missCode = kNotMissed;
+            continue;
+        }
+        // Judged by the side of the sheet only: a miss that lies on the sheet (a shot at a dark
+        // active target, or a position that is no number) says no more than the miss before it.
+        const double x = shot.x, y = shot.y;
+        if (x < -100) previousMiss = y < -100 ? kMissUpLeft : y > 100 ? kMissDownLeft : kMissLeft;
+        else if (x > 100) previousMiss = y < -100 ? kMissUpRight : y > 100 ? kMissDownRight : kMissRight;
+        else if (y < -100) previousMiss = kMissUp;
+        else if (y > 100) previousMiss = kMissDown;
+        shot.missCode = previousMiss;
     }
 }
 

@@ -22,8 +22,9 @@ int64_t CodeOfCell(const std::string& cell);
 // The row with this Code, or nothing when there is none (or the query fails).
 std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code);
 
-// A row keeps no miss codes; they are worked out again from the stored positions and scores,
-// the way the shot was judged when it was fired.
+// A row keeps no miss codes; each miss gets the side of the sheet its stored position lies
+// beyond, and a miss on the sheet the code of the miss before it (0 for the first). A row keeps
+// no trace of a shot at a dark target, so such a shot is judged by its position too.
 void RecomputeMissCodes(ShooterResult& result, int storedShots);
 
 }  // namespace qorw

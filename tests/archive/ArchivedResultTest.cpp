@@ -8,17 +8,19 @@
 using namespace qorw;
 using qorw::test::TempHome;
 
-TEST(ArchivedResult, MissesGetTheSideTheyWentToFromTheirStoredPositions) {
+TEST(ArchivedResult, MissesGetTheSideTheyWentToFromTheirStoredPositionsOrThePreviousMissesCode) {
     struct Case {
         double x, y, score;
         int32_t code;
     } cases[] = {
+        {0, 0, -3, 0},                                                   // a miss on the sheet, first: none
         {-150, 0, -1, 1},    {-150, -150, -1, 2}, {-150, 150, -1, 3},  {0, -150, -1, 4},
         {0, 150, -1, 5},     {150, 150, -1, 6},   {150, 0, -1, 7},     {150, -150, -1, 8},
         {-100, 100.5, -1, 5},                                            // the sheet's edge belongs to it
         {100, -100.01, -1, 4},
         {-1234, -1234, -2, 2},                                           // no position: up and left
-        {-1234, -1234, -3, 9},                                           // voided, as it was judged when fired
+        {-1234, -1234, -3, 2},                                           // voided: by its side as well
+        {12, -40, -3, 2},                                                // on the sheet: the miss before it
         {3, 4, 9, 0},        {150, 0, 0, 0},                             // a score of 0 or more is no miss
     };
     ShooterResult r;
