@@ -10,6 +10,7 @@
 #include "config/Settings.h"
 #include "engine/LevelScale.h"
 #include "engine/ShooterThreadState.h"
+#include "engine/WakeRules.h"
 #include "link/LinkState.h"
 #include "link/Reader.h"
 #include "link/Sampling.h"
@@ -120,29 +121,11 @@ void CShooterThread::WaitForWork() {
     SampleWake(index_).WaitUntil(now + MsToNextRule(now));
 }
 
-namespace {
-
-// Milliseconds from now to the next moment after it that lies `phase` ms past a whole number of
-// periods since origin.
-uint32_t MsToPhase(uint32_t now, uint32_t origin, uint32_t period, uint32_t phase) {
-    const uint32_t since = now - origin;
-    uint32_t at = since - since % period + phase;
-    if (at <= since) at += period;
-    return at - since;
-}
-
-uint32_t MsTo(uint32_t now, uint32_t at) {
-    const int32_t left = int32_t(at - now);
-    return left > 0 ? uint32_t(left) : 0;
-}
-
-}  // namespace
-
 uint32_t CShooterThread::MsToNextRule(uint32_t now) const {
     const State& s = *s_;
     // The clock is shown to a tenth, rounded: its text turns 50 or 51 ms into each tenth.
     uint32_t wait = std::min(MsToPhase(now, s.clockStart, 100, 50), MsToPhase(now, s.clockStart, 100, 51));
-    if (s.timeLimitS > 0) wait = std::min(wait, MsTo(now, s.clockStart + uint32_t(s.timeLimitS) * 1000u));
+    if (s.timeLimitS > 0) wait = std::min(wait, MsToTimeLimit(now, s.clockStart, s.timeLimitS));
     for (int c = 0; c < 2; ++c)
         if (s.shotReady[c] == 0) wait = std::min(wait, MsTo(now, s.lastShotTime[c] + s.rearmDelayMs[c] + 1));
     if (s.refreshOwed) {
