@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "ShooterRange.h"
+#include "config/Settings.h"
 #include "config/TotalShots.h"
 #include "link/LinkState.h"
 #include "targets/Scoring.h"
@@ -198,6 +199,31 @@ TEST(ShooterThread, TheTimeLimitEndsTheSeries) {
     EXPECT_EQ(p.thread.Result(0).elapsed, 2.0);
     EXPECT_TRUE(p.thread.DoneEvent().IsSet());
     EXPECT_FALSE(p.thread.StartedEvent().IsSet());
+}
+
+// The windows are asked to repaint every RedrawInterval passes of a millisecond: with the clock
+// standing, each sample is a pass; a long interval asks for nothing until it has gone by.
+TEST(ShooterThread, RedrawIntervalPacesTheWindowsRepaintRequests) {
+    for (const uint32_t interval : {1u, 1000000u}) {
+        SCOPED_TRACE(interval);
+        ShooterRange range(UnitKind::basic, "3");
+        g_settings.RedrawInterval = interval;  // the range starts from the default settings
+        RangePosition& p = range.Start(2, OneTarget(2, kTargetSport, 10));
+        const int before = p.view.Calls().invalidate;
+        for (int16_t k = 1; k <= 5; ++k) {
+            range.Aim(2, 1, int16_t(10 * k), 0);
+            ASSERT_TRUE(range.WaitAim(2, 0, k, 0));
+        }
+        const int asked = p.view.Calls().invalidate - before;
+        if (interval == 1) {
+            EXPECT_GE(asked, 5) << "every pass";
+            continue;
+        }
+        EXPECT_EQ(asked, 0) << "fewer passes than the interval";
+        range.clock.Advance(interval);
+        EXPECT_TRUE(WaitFor([&] { return p.view.Calls().invalidate > before; })) << "once the interval has gone by";
+    }
+    g_settings.RedrawInterval = 1;
 }
 
 TEST(ShooterThread, CompetitionFillsTheSightingListFirstAndRestartsTheClock) {
