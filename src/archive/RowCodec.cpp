@@ -62,7 +62,8 @@ int DecodeShoots(const std::string& text, ShotRecord* list, int capacity) {
             value = *d;
             group.remove_prefix(used);
         }
-        list[read++] = ShotRecord{v[0], v[1], v[2], 0};
+        list[read++] = ShotRecord{BoundedFigure(v[0], kNoPosition), BoundedFigure(v[1], kNoPosition),
+                                  BoundedFigure(v[2], kScoreOffSheet), 0};
         pos = end + 1;
     }
     return read;
@@ -90,9 +91,9 @@ ExeciseValues DecodeExecise(const std::string& text) {
     x.numShoots = int(ints[1]);
     x.time = int(ints[2]);
     x.shots = int(ints[3]);
-    x.elapsed = reals[0];
-    x.firstShotTime = reals[1];
-    x.totalScore = reals[2];
+    x.elapsed = BoundedFigure(reals[0], 0);
+    x.firstShotTime = BoundedFigure(reals[1], 0);
+    x.totalScore = BoundedFigure(reals[2], 0);
     return x;
 }
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -42,10 +41,7 @@ void ParseRecordLine(const char* line, ZeroingCoeffs& c) {
 // A hand-edited zeroing file may hold any number: a point far off the sheet stays far off it
 // but within what the windows can turn into pixels, and a point that is no number (NaN) is a
 // point without position.
-double Bounded(double v) {
-    if (std::isnan(v)) return kNoTargetPosition;
-    return std::clamp(v, -kMaxTargetCoordinate, kMaxTargetCoordinate);
-}
+double Bounded(double v) { return BoundedFigure(v, kNoTargetPosition); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <string>
 
+#include "targets/ShotRecord.h"
+
 namespace qorw {
 
 constexpr int kZeroingTargets = 5;
@@ -57,8 +59,8 @@ std::string ZeroingFilePath(const std::string& name);
 // Raw reading -> target units with the record of target and channel. X and Y stay as they
 // are until the table is ready or for a target outside 0..4. Results stay within
 // +-kMaxTargetCoordinate; one that is not a number becomes kNoTargetPosition (no position).
-constexpr double kMaxTargetCoordinate = 1e6;
-constexpr double kNoTargetPosition = -1234.0;
+constexpr double kMaxTargetCoordinate = kMaxFigure;
+constexpr double kNoTargetPosition = kNoPosition;
 void ToTargetCoords(int target, int channel, double rawX, double rawY, double& X, double& Y);
 
 }  // namespace qorw

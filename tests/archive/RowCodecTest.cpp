@@ -67,6 +67,24 @@ TEST(RowCodec, DecodesWhatItCanOfDamagedShotTexts) {
     EXPECT_EQ(DecodeShoots("3:1 2 3:4 5 6:7 8 9", two, 2), 2) << "never past the list";
 }
 
+// A row written by another tool or damaged may hold any number; the windows turn positions into
+// pixels and figures into integers, so what is decoded stays within a million either way.
+TEST(RowCodec, ExtremeNumbersAreBoundedAndNoNumberIsNoPosition) {
+    ShotRecord list[2];
+    ASSERT_EQ(DecodeShoots("2:1e300 -1e300 1e300:nan 5 nan", list, 2), 2);
+    EXPECT_EQ(list[0].x, 1e6);
+    EXPECT_EQ(list[0].y, -1e6);
+    EXPECT_EQ(list[0].score, 1e6);
+    EXPECT_EQ(list[1].x, kNoPosition) << "no position";
+    EXPECT_EQ(list[1].y, 5);
+    EXPECT_EQ(list[1].score, kScoreOffSheet) << "a miss";
+
+    const ExeciseValues x = DecodeExecise("1 10 0 2 1e308 nan -1e300");
+    EXPECT_EQ(x.elapsed, 1e6);
+    EXPECT_EQ(x.firstShotTime, 0);
+    EXPECT_EQ(x.totalScore, -1e6);
+}
+
 TEST(RowCodec, SummaryWithFewerThanSevenValuesDecodesAsZero) {
     const ExeciseValues full = DecodeExecise("7 30 120 30 61.2 3.5 88.5");
     EXPECT_EQ(full.targetType, 7);
