@@ -185,7 +185,8 @@ void TakeExerciseForm(const ExerciseForm& f, ExerciseDescription& d) {
     d.FlagShowTrace = f.aimTrace;
 
     TakeName(f.zeroing, d.CalibrationFile, kDefaultZeroing, "");
-    LoadZeroingFileAllTargets(ProgramPath(d.CalibrationFile + ".pr"));
+    // A stored name with a folder in it could reach outside the program folder: it loads nothing.
+    if (const std::string path = ZeroingFilePath(d.CalibrationFile); !path.empty()) LoadZeroingFileAllTargets(path);
 
     TakeName(f.soundStart, d.SoundStart, kStartSound, ".wav");
     TakeName(f.soundShot, d.SoundShoot, kShotSound, ".wav");

@@ -134,6 +134,18 @@ TEST(ExerciseEditorForm, ZeroingFileQorwIsTheDefaultItemAndLoadsItsCoefficients)
     EXPECT_EQ(g_zeroingTable[0][0].offsetX, 12.5);
     EXPECT_EQ(g_zeroingTable[4][0].offsetX, 12.5);
     EXPECT_EQ(FillExerciseForm(d, sources).zeroing.selected, 1);
+
+    // A stored name with a folder in it stays as it is but loads nothing: such a name could
+    // reach outside the program folder.
+    ZeroingCoeffs far;
+    far.offsetX = 99;
+    home.Write("Sub/Тир.pr", FormatZeroingRecord(1, far));
+    d.CalibrationFile = "Sub/Тир";
+    f = FillExerciseForm(d, sources);
+    for (auto& target : g_zeroingTable) target[0] = ZeroingCoeffs{};
+    TakeExerciseForm(f, d);
+    EXPECT_EQ(d.CalibrationFile, "Sub/Тир");
+    EXPECT_EQ(g_zeroingTable[0][0].offsetX, 0);
 }
 
 TEST(ExerciseEditorForm, SoundsWithTheirDefaultItemsSelectedIgnoringCase) {
