@@ -75,10 +75,10 @@ CQorPrint::CQorPrint(int targetIndex, const ShooterResult* result, bool secondSh
     auto* grid = new QGridLayout;
     int row = 0;
     auto* when = new QHBoxLayout;
-    when->addWidget(new QLabel(QStringLiteral("Дата:"), this));
+    when->addWidget(CaptionLabel(QStringLiteral("Дата:"), date, this));
     when->addWidget(date);
     when->addSpacing(20);
-    when->addWidget(new QLabel(QStringLiteral("Время:"), this));
+    when->addWidget(CaptionLabel(QStringLiteral("Время:"), time, this));
     when->addWidget(time);
     when->addStretch();
     grid->addLayout(when, row++, 0, 1, 2);
@@ -117,6 +117,9 @@ CQorPrint::CQorPrint(int targetIndex, const ShooterResult* result, bool secondSh
     ShowText(comment, result ? QString::fromStdString(result->comment) : QString());
     if (result && result->grade > 0) grade->setText(QString::number(result->grade));
     second->setChecked(secondShooter_);
+    // Named by their captions, the date and time are read as the texts that follow them.
+    date->setAccessibleDescription(date->text());
+    time->setAccessibleDescription(time->text());
 
     shooter->installEventFilter(this);
     connect(second, &QCheckBox::toggled, this, [this](bool on) { secondShooter_ = on; });

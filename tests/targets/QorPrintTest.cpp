@@ -86,6 +86,10 @@ TEST_F(RecordFixture, OpensWithTheResultsTextsAndTheLists) {
     EXPECT_EQ(Find<QComboBox>(dialog, "Комментарий:"), dialog.comment);
     EXPECT_EQ(Find<QLineEdit>(dialog, "Оценка:"), dialog.grade);
     EXPECT_EQ(Find<QCheckBox>(dialog, "Второй стрелок"), dialog.second);
+    EXPECT_EQ(Find<QLabel>(dialog, "Дата:"), dialog.date);
+    EXPECT_EQ(dialog.date->accessibleDescription(), "05.09.24") << "read after its caption";
+    EXPECT_EQ(Find<QLabel>(dialog, "Время:"), dialog.time);
+    EXPECT_EQ(dialog.time->accessibleDescription(), "10:15:30");
     EXPECT_EQ(dialog.group->currentText(), "Взвод 3");
     EXPECT_EQ(dialog.shooter->currentText(), "Кузнецов К.К.");
     EXPECT_EQ(dialog.comment->currentText(), "Хорошо");
