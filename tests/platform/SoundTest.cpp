@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/Sound.h"
 #include "platform/WavFile.h"
@@ -101,6 +102,20 @@ private:
 using Paths = std::vector<std::string>;
 
 }  // namespace
+
+// An output may fail in any way (a device that vanished, a file that cannot be read): that
+// sound is silence, and the player serves the rest of the run.
+TEST(Sound, AnOutputThatFailsIsSilenceAndThePlayerServesOn) {
+    Paths played;
+    auto player = MakeSoundPlayer([&](const std::string& path, const std::function<bool()>&) {
+        if (path == "bad") throw std::runtime_error("device gone");
+        played.push_back(path);
+    });
+    player->Play("bad", PlayMode::Sync);
+    player->Play("bad", PlayMode::Async);
+    player->Play("good", PlayMode::Sync);
+    EXPECT_EQ(played, Paths{"good"});
+}
 
 // The end of a series asks for its sound while the last shot's sound still plays: it must be
 // heard after that one, which is not cut short.
