@@ -2,9 +2,12 @@
 // the simulated trainer on Ports/COM1, the console as its own process.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QImage>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <regex>
 
 #include "app/Autopilot.h"
@@ -81,12 +84,35 @@ TEST(Autopilot, WithoutALiveTargetItFails) {
 
 // Results that cannot be stored are a lost series: the caller must not be told it worked.
 TEST(Autopilot, ResultsThatCannotBeStoredFailTheRun) {
-    qorw::test::TempHome home;
-    WriteInstallation(home);
-    home.Write("Qorw.db", std::string(8192, 'j'));  // not a database
-    const CliResult run = AutopilotAgainstTheSimulator(home);
-    EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_NE(run.err.find("результаты не сохранены"), std::string::npos) << run.err;
+    using Db = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+    auto open = [](const std::string& path, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        Db held(db, &sqlite3_close);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        return held;
+    };
+    const struct Case {
+        const char* what;
+        const char* sql;  // run on the archive beforehand (nullptr: the file is not a database)
+        bool keepOpen;    // the other program keeps its connection through the run
+    } cases[] = {
+        {"not a database", nullptr, false},
+        {"a table without the columns", "CREATE TABLE Shooters (Code INTEGER PRIMARY KEY, Name1 TEXT)", false},
+        {"locked by another program", "BEGIN EXCLUSIVE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qorw::test::TempHome home;
+        WriteInstallation(home);
+        Db other(nullptr, &sqlite3_close);
+        if (!c.sql) home.Write("Qorw.db", std::string(8192, 'j'));
+        else other = open(home.File("Qorw.db"), c.sql);
+        if (!c.keepOpen) other.reset();
+        const CliResult run = AutopilotAgainstTheSimulator(home);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("не сохранен"), std::string::npos) << run.err;
+    }
 }
 
 // The trainer goes away in the middle of the series: the run says so and fails, and the shots
