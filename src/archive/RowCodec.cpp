@@ -62,8 +62,7 @@ int DecodeShoots(const std::string& text, ShotRecord* list, int capacity) {
             value = *d;
             group.remove_prefix(used);
         }
-        list[read++] = ShotRecord{BoundedFigure(v[0], kNoPosition), BoundedFigure(v[1], kNoPosition),
-                                  BoundedFigure(v[2], kScoreOffSheet), 0};
+        list[read++] = ShotRecord{v[0], v[1], v[2], 0};
         pos = end + 1;
     }
     return read;
@@ -91,9 +90,9 @@ ExeciseValues DecodeExecise(const std::string& text) {
     x.numShoots = int(ints[1]);
     x.time = int(ints[2]);
     x.shots = int(ints[3]);
-    x.elapsed = BoundedFigure(reals[0], 0);
-    x.firstShotTime = BoundedFigure(reals[1], 0);
-    x.totalScore = BoundedFigure(reals[2], 0);
+    x.elapsed = reals[0];
+    x.firstShotTime = reals[1];
+    x.totalScore = reals[2];
     return x;
 }
 
@@ -104,8 +103,15 @@ int DecodeRow(const ArchiveRow& row, ExerciseDescription& e, ShooterResult& r) {
     r.startText = row.DateTime;
     r.grade = TextToInt(row.Mark);
 
+    // The grid shows a row's numbers as they are stored; a result goes to the windows, which turn
+    // positions into pixels and figures into integers, so its numbers are bounded.
     const int stored = DecodeShoots(row.Shoots, r.shotList, kMaxShots);
     std::fill(r.shotList + stored, r.shotList + kMaxShots, ShotRecord{});
+    for (int i = 0; i < stored; ++i) {
+        ShotRecord& s = r.shotList[i];
+        s = ShotRecord{BoundedFigure(s.x, kNoPosition), BoundedFigure(s.y, kNoPosition),
+                       BoundedFigure(s.score, kScoreOffSheet), 0};
+    }
 
     const ExeciseValues x = DecodeExecise(row.Execise);
     e.TargetTypes[0] = x.targetType;
@@ -113,9 +119,9 @@ int DecodeRow(const ArchiveRow& row, ExerciseDescription& e, ShooterResult& r) {
     e.Time = x.time;
     // The views walk shotList up to shots: a damaged count must not lead them past its end.
     r.shots = std::clamp(x.shots, 0, kMaxShots);
-    r.elapsed = x.elapsed;
-    r.firstShotTime = x.firstShotTime;
-    r.totalScore = x.totalScore;
+    r.elapsed = BoundedFigure(x.elapsed, 0);
+    r.firstShotTime = BoundedFigure(x.firstShotTime, 0);
+    r.totalScore = BoundedFigure(x.totalScore, 0);
 
     r.targetIndex = 0;
     r.sightingShots = 0;

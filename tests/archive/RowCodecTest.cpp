@@ -67,22 +67,29 @@ TEST(RowCodec, DecodesWhatItCanOfDamagedShotTexts) {
     EXPECT_EQ(DecodeShoots("3:1 2 3:4 5 6:7 8 9", two, 2), 2) << "never past the list";
 }
 
-// A row written by another tool or damaged may hold any number; the windows turn positions into
-// pixels and figures into integers, so what is decoded stays within a million either way.
-TEST(RowCodec, ExtremeNumbersAreBoundedAndNoNumberIsNoPosition) {
-    ShotRecord list[2];
-    ASSERT_EQ(DecodeShoots("2:1e300 -1e300 1e300:nan 5 nan", list, 2), 2);
-    EXPECT_EQ(list[0].x, 1e6);
-    EXPECT_EQ(list[0].y, -1e6);
-    EXPECT_EQ(list[0].score, 1e6);
-    EXPECT_EQ(list[1].x, kNoPosition) << "no position";
-    EXPECT_EQ(list[1].y, 5);
-    EXPECT_EQ(list[1].score, kScoreOffSheet) << "a miss";
+// A row written by another tool or damaged may hold any number. The grid shows it as stored;
+// the windows turn a result's positions into pixels and its figures into integers, so what a
+// result is decoded to stays within a million either way.
+TEST(RowCodec, AResultsExtremeNumbersAreBoundedAndNoNumberIsNoPosition) {
+    ArchiveRow row;
+    row.Shoots = "2:1e300 -1e300 1e300:nan 5 nan";
+    row.Execise = "1 10 0 2 1e308 nan -1e300";
+    ExerciseDescription e;
+    ShooterResult r;
+    ASSERT_EQ(DecodeRow(row, e, r), 2);
+    EXPECT_EQ(r.shotList[0].x, 1e6);
+    EXPECT_EQ(r.shotList[0].y, -1e6);
+    EXPECT_EQ(r.shotList[0].score, 1e6);
+    EXPECT_EQ(r.shotList[1].x, kNoPosition) << "no position";
+    EXPECT_EQ(r.shotList[1].y, 5);
+    EXPECT_EQ(r.shotList[1].score, kScoreOffSheet) << "a miss";
+    EXPECT_EQ(r.elapsed, 1e6);
+    EXPECT_EQ(r.firstShotTime, 0);
+    EXPECT_EQ(r.totalScore, -1e6);
 
-    const ExeciseValues x = DecodeExecise("1 10 0 2 1e308 nan -1e300");
-    EXPECT_EQ(x.elapsed, 1e6);
-    EXPECT_EQ(x.firstShotTime, 0);
-    EXPECT_EQ(x.totalScore, -1e6);
+    ShotRecord raw[2];
+    ASSERT_EQ(DecodeShoots(row.Shoots, raw, 2), 2);
+    EXPECT_EQ(raw[0].x, 1e300) << "as stored, for the grid";
 }
 
 TEST(RowCodec, SummaryWithFewerThanSevenValuesDecodesAsZero) {
