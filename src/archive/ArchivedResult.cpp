@@ -29,13 +29,11 @@ void RecomputeMissCodes(ShooterResult& result, int storedShots) {
             shot.missCode = kNotMissed;
             continue;
         }
-        // Judged by the side of the sheet only: a miss that lies on the sheet (a shot at a dark
-        // active target, or a position that is no number) says no more than the miss before it.
-        const double x = shot.x, y = shot.y;
-        if (x < -100) previousMiss = y < -100 ? kMissUpLeft : y > 100 ? kMissDownLeft : kMissLeft;
-        else if (x > 100) previousMiss = y < -100 ? kMissUpRight : y > 100 ? kMissDownRight : kMissRight;
-        else if (y < -100) previousMiss = kMissUp;
-        else if (y > 100) previousMiss = kMissDown;
+        // Judged by the side of the sheet only, as a miss off the sheet is: one that lies on the
+        // sheet (a shot at a dark active target, or a position that is no number) says no more
+        // than the miss before it.
+        const int32_t side = ClassifyMiss(shot.x, shot.y, kScoreOffSheet);
+        if (side != kNotMissed) previousMiss = side;
         shot.missCode = previousMiss;
     }
 }
