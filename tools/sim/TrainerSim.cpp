@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "platform/SerialPort.h"
 #include "platform/ThreadName.h"
+#include "platform/Ticks.h"
 
 namespace qorw::sim {
 
@@ -166,7 +166,7 @@ double TrainerSim::MsSinceStart(Clock::time_point t) const {
 
 void TrainerSim::Loop() {
     NameThisThread("qorw-sim");
-    prctl(PR_SET_TIMERSLACK, 1UL);  // paced replies should leave on time, not up to 50 us late
+    UsePreciseTimers();  // paced replies should leave on time, not up to 50 us late
     uint8_t buf[64];
     while (!stop_) {
         pollfd p{fd_, POLLIN, 0};
