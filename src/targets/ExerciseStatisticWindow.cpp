@@ -137,21 +137,33 @@ void CExerciseStatisticWindow::Show() {
         DrawLocked();
         return;
     }
-    // The level bars may have moved as well.
+    // The level bars may have moved as well. The level changes with almost every sample, many
+    // times for each picture the screen shows: the bars are drawn when the window is painted
+    // (or its picture taken), always with the newest level.
     const int bars = StatisticPainter::LevelBars(layout, twoShooters_);
     const int levels[2] = {first_.level[0], first_.level[1]};
     bool barsChanged = false;
     for (int i = 0; i < bars; ++i) barsChanged = barsChanged || levels[i] != drawnLevels_[i];
     if (!barsChanged) return;
-    drawingFinished_.Reset();
-    QRect area;
-    {
-        QPainter painter(&image_.Image());
-        area = StatisticPainter(painter, layout).DrawLevelBars(levels, bars);
-    }
     std::copy(levels, levels + 2, drawnLevels_);
-    drawingFinished_.Set();
-    RequestRepaint(area.translated(0, kCaptionHeight));  // the image sits below the caption
+    barsOwed_ = true;
+    RequestRepaint(StatisticPainter::LevelBarsArea(layout, bars).translated(0, kCaptionHeight));
+}
+
+void CExerciseStatisticWindow::DrawOwedBarsLocked() {
+    if (!barsOwed_ || !image_.Ready()) return;
+    barsOwed_ = false;
+    const StatisticLayout layout = Layout();
+    QPainter painter(&image_.Image());
+    StatisticPainter(painter, layout).DrawLevelBars(drawnLevels_, StatisticPainter::LevelBars(layout, drawnTwoShooters_));
+}
+
+QImage CExerciseStatisticWindow::Snapshot() {
+    {
+        std::lock_guard lock(image_.Lock());
+        DrawOwedBarsLocked();
+    }
+    return image_.Snapshot();
 }
 
 bool CExerciseStatisticWindow::DrawClockLocked(const StatisticLayout& layout) {
@@ -159,11 +171,16 @@ bool CExerciseStatisticWindow::DrawClockLocked(const StatisticLayout& layout) {
     // A clock of as many characters covers the old one exactly (the figures' font is fixed-width).
     if (text.size() != drawnClock_.size()) return false;
     drawingFinished_.Reset();
-    QRect cell;
     {
         QPainter painter(&image_.Image());
-        cell = StatisticPainter(painter, layout).DrawClock(first_, twoShooters_);
+        StatisticPainter clock(painter, layout);
+        // Measured once a whole drawing; after that the text alone is drawn into the same cell.
+        if (clockCell_.isEmpty())
+            clockCell_ = clock.DrawClock(first_, twoShooters_);
+        else
+            clock.DrawClockIn(clockCell_, text, twoShooters_);
     }
+    const QRect cell = clockCell_;
     for (ShownText& shown : drawnTexts_)
         if (shown.y == cell.top() && shown.text == drawnClock_) shown.text = text;
     drawnClock_ = text;
@@ -204,6 +221,8 @@ void CExerciseStatisticWindow::DrawLocked() {
         drawnClockValue_ = drawnClock_.trimmed().toDouble();
         drawnLevels_[0] = first_.level[0];
         drawnLevels_[1] = first_.level[1];
+        barsOwed_ = false;
+        clockCell_ = QRect();
         PostShownTexts();
     } else {
         drawn_ = false;
@@ -246,6 +265,12 @@ void CExerciseStatisticWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CExerciseStatisticWindow::PaintClient(QPainter& painter) { image_.CopyTo(painter, ClientRect().topLeft()); }
+void CExerciseStatisticWindow::PaintClient(QPainter& painter) {
+    {
+        std::lock_guard lock(image_.Lock());
+        DrawOwedBarsLocked();
+    }
+    image_.CopyTo(painter, ClientRect().topLeft());
+}
 
 }  // namespace qorw

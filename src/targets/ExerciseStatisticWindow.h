@@ -2,7 +2,7 @@
 // The window with the running figures of the shooter (or the two shooters) at one target
 // position: shot number, times, scores, the row of results, where a miss went, and the
 // trainer's signal level and link state. The shooter thread draws into the off-screen image;
-// the window only copies it.
+// the window copies it, drawing only the newest level bars first.
 #include <QImage>
 
 #include "platform/Event.h"
@@ -37,7 +37,8 @@ public:
     QString ShownTexts() const;
     // Set while no drawing is under way.
     const ManualResetEvent& DrawingFinished() const { return drawingFinished_; }
-    QImage Snapshot() const { return image_.Snapshot(); }
+    // The picture as the screen shows it (level bars that wait for the paint drawn first).
+    QImage Snapshot();
 
 protected:
     void PaintClient(QPainter& painter) override;
@@ -46,11 +47,14 @@ protected:
 
 private:
     // With the image's lock held. Show draws what changed since the last drawing (nothing, the
-    // level bars, or everything) and asks for the repaint of that; DrawLocked draws everything.
+    // clock, or everything; level bars at the paint) and asks for the repaint of that;
+    // DrawLocked draws everything.
     void Show();
     void DrawLocked();
     // The clock alone; false when its new text does not fit over the old one.
     bool DrawClockLocked(const StatisticLayout& layout);
+    // The level bars given since the last paint, drawn now.
+    void DrawOwedBarsLocked();
     void PostShownTexts();
     StatisticLayout Layout() const;
     void KeepAspect();
@@ -79,7 +83,9 @@ private:
     bool drawnTwoShooters_ = false;
     QString drawnClock_;
     double drawnClockValue_ = 0;  // the number drawnClock_ shows
-    int drawnLevels_[2] = {0, 0};
+    int drawnLevels_[2] = {0, 0};  // drawn, or owed to the next paint while barsOwed_
+    bool barsOwed_ = false;
+    QRect clockCell_;  // where the clock stands since the last whole drawing; empty: not known yet
     std::vector<ShownText> drawnTexts_;  // of the last whole drawing, its clock kept current
     QString shownTexts_;
 };

@@ -27,6 +27,10 @@ int ShownScore(const ShotRecord* shot) {
     return shot && shot->score > 0 ? int(shot->score) : 0;
 }
 
+// The level bars: their width and the middle of bar 0 or 1, on the row height R.
+int BarWidth(int R) { return int(R / 3.0 + 1); }
+double BarY(int R, int bar) { return 3 * R + R / 10.0 + 7.5 * R + bar * R; }
+
 QString Fmt(const char* format, double value) { return QString::asprintf(format, value); }
 QString Fmt(const char* format, int value) { return QString::asprintf(format, value); }
 
@@ -325,21 +329,27 @@ QRect StatisticPainter::DrawClock(const ShooterResult& result, bool twoShooters)
     const QFont& value = l_.fonts->value;
     // Where DrawNormalColumn and DrawCompetition write it: right-aligned in the table, after
     // the header's width less a row in the competition display.
-    const bool table = twoShooters || l_.mode == StatisticMode::Normal;
     const int width = Width(value, text);
-    const int x = table ? d_ + Width(l_.fonts->label, l_.texts->firstShot) + Width(value, "0000.0") - width
-                        : d_ + Width(value, l_.texts->header) - R_;
+    const int x = ClockInTable(twoShooters) ? d_ + Width(l_.fonts->label, l_.texts->firstShot) + Width(value, "0000.0") - width
+                                            : d_ + Width(value, l_.texts->header) - R_;
     const int y = d_ + 5 * R_;
     const QRect cell(x, y, width, QFontMetrics(value).height());
+    DrawClockIn(cell, text, twoShooters);
+    return cell;
+}
+
+void StatisticPainter::DrawClockIn(const QRect& cell, const QString& text, bool twoShooters) {
+    const bool table = ClockInTable(twoShooters);
     p_.fillRect(cell, WindowColour());
-    p_.setFont(value);
+    p_.setFont(l_.fonts->value);
     p_.setPen(WindowTextColour());
     p_.setBackgroundMode(table ? Qt::OpaqueMode : Qt::TransparentMode);
     p_.setBackground(WindowColour());
-    Text(x, y, text);
+    Text(cell.left(), cell.top(), text);
     p_.setBackgroundMode(Qt::TransparentMode);
-    return cell;
 }
+
+bool StatisticPainter::ClockInTable(bool twoShooters) const { return twoShooters || l_.mode == StatisticMode::Normal; }
 
 int StatisticPainter::LevelBars(const StatisticLayout& layout, bool twoShooters) {
     if (layout.mode == StatisticMode::Review) return 0;
@@ -349,10 +359,9 @@ int StatisticPainter::LevelBars(const StatisticLayout& layout, bool twoShooters)
 QRect StatisticPainter::DrawLevelBars(const int* levels, int bars) {
     const SignalScale& s = l_.scale;
     const double W = l_.width - R_ / 5.0;
-    const int barWidth = int(R_ / 3.0 + 1);
-    QRect area;
+    const int barWidth = BarWidth(R_);
     for (int i = 0; i < bars; ++i) {
-        const double y = 3 * R_ + R_ / 10.0 + 7.5 * R_ + i * R_;
+        const double y = BarY(R_, i);
         const int level = levels[i];
         const double end = d_ + std::clamp(level * W / s.maximum, 0.0, W);
         const bool good = level >= s.low && level <= s.high;
@@ -361,11 +370,22 @@ QRect StatisticPainter::DrawLevelBars(const int* levels, int bars) {
         p_.drawLine(QPointF(d_, y), QPointF(d_ + W, y));
         p_.setPen(QPen(good ? WindowTextColour() : kRed, barWidth, Qt::SolidLine, Qt::FlatCap));
         if (end > d_) p_.drawLine(QPointF(d_, y), QPointF(end, y));
-        area |= QRectF(QPointF(d_, y - barWidth / 2.0), QPointF(d_ + W, y + barWidth / 2.0))
+    }
+    p_.setPen(WindowTextColour());
+    return LevelBarsArea(l_, bars);
+}
+
+QRect StatisticPainter::LevelBarsArea(const StatisticLayout& layout, int bars) {
+    const int R = layout.rowHeight, d = R / 10;
+    const double W = layout.width - R / 5.0;
+    const int barWidth = BarWidth(R);
+    QRect area;
+    for (int i = 0; i < bars; ++i) {
+        const double y = BarY(R, i);
+        area |= QRectF(QPointF(d, y - barWidth / 2.0), QPointF(d + W, y + barWidth / 2.0))
                     .toAlignedRect()
                     .adjusted(-1, -1, 1, 1);
     }
-    p_.setPen(WindowTextColour());
     return area;
 }
 

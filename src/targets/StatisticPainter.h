@@ -88,11 +88,16 @@ public:
     // Only the signal-level bars of DrawFigures / DrawTwoShooters (bars: 1 or 2), over the ones
     // drawn before; nothing else of the picture changes. Returns the area they take.
     QRect DrawLevelBars(const int* levels, int bars);
+    // The area those bars take in the layout, drawn or not.
+    static QRect LevelBarsArea(const StatisticLayout& layout, int bars);
     // How many bars a drawing has in this layout (0 in review).
     static int LevelBars(const StatisticLayout& layout, bool twoShooters);
     // Only the clock of DrawFigures / DrawTwoShooters, over one of as many characters drawn
     // before; nothing else changes. Returns the area it takes (empty where no clock is drawn).
     QRect DrawClock(const ShooterResult& result, bool twoShooters);
+    // The same clock text again in the cell an earlier DrawClock returned: the figures' font is
+    // fixed-width, so a text of as many characters takes the same cell. Measures nothing.
+    void DrawClockIn(const QRect& cell, const QString& text, bool twoShooters);
 
 private:
     void DrawNormalColumn(const ShooterResult& result, int n, int column, int sightingFlag);
@@ -107,6 +112,7 @@ private:
     void Note(int x, int y, const QString& text);
     void TextEndingAt(int right, int y, const QString& text);
     int Width(const QFont& font, const QString& text) const;
+    bool ClockInTable(bool twoShooters) const;
 
     QPainter& p_;
     const StatisticLayout& l_;

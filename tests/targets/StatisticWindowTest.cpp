@@ -327,6 +327,24 @@ TEST_F(StatisticFixture, LevelBarIsBlackInsideTheGoodRangeAndRedOutside) {
     }
 }
 
+// The level changes with almost every sample: the bars are drawn when the window is painted,
+// with the newest level, and the window shows what a whole drawing of it shows.
+TEST_F(StatisticFixture, LevelBarsPaintedShowTheNewestLevel) {
+    const int d = 1;
+    const double W = 260 - R / 5.0;
+    const int barY = int(10.6 * R) + kCaption;
+    ShooterResult r;
+    for (int level : {3000, 15000, 6000, 9000}) {
+        r.level[0] = level;
+        window.ShowFigures(r, 0);
+    }
+    const QImage painted = window.grab().toImage();
+    EXPECT_TRUE(IsDark(painted.pixel(int(d + W * 9000 / 16000.0) - 4, barY)));
+    EXPECT_TRUE(IsWhite(painted.pixel(int(d + W * 9000 / 16000.0) + 4, barY)));
+    window.SetDisplayMode(StatisticMode::Normal);  // a whole drawing
+    EXPECT_EQ(DifferingPixels(window.grab().toImage(), painted), 0);
+}
+
 TEST_F(StatisticFixture, ReleasedWindowIgnoresFiguresAndSignalsAtOnce) {
     window.close();
     ShooterResult r;
