@@ -5,8 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <chrono>
-
+#include "targets/FrameClock.h"
 #include "ui/FontMapping.h"
 
 namespace qorw {
@@ -16,10 +15,9 @@ WorkspaceWindow::WorkspaceWindow(int targetIndex, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     // Every pixel comes from our own images; no background erase, no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    frameTimer_.setSingleShot(true);
-    frameTimer_.setTimerType(Qt::PreciseTimer);  // on the frame, for every window alike
-    connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintDue(); });
 }
+
+WorkspaceWindow::~WorkspaceWindow() { FrameClock::Instance().Forget(this); }
 
 void WorkspaceWindow::RequestRepaint() { RequestRepaint(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
 
@@ -28,23 +26,13 @@ void WorkspaceWindow::RequestRepaint(const QRect& area) {
     {
         std::lock_guard lock(postLock_);
         repaintArea_ |= area;
-        if (repaintScheduled_) return;  // a call on its way, or a frame waited for, takes it
+        if (repaintScheduled_) return;  // the clock has this window already
         repaintScheduled_ = true;
     }
-    QMetaObject::invokeMethod(this, [this] { RepaintDue(); }, Qt::QueuedConnection);
+    FrameClock::Instance().Want(this);
 }
 
 void WorkspaceWindow::RepaintDue() {
-    // The shooter threads may ask every millisecond; the screen shows a picture a frame. Frames
-    // are slots of one clock for every window, so the windows that wait for the next frame
-    // repaint together, in one pass of the event loop. Until then the requests gather.
-    const int64_t now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    const int64_t frame = now / kFrameMs;
-    if (frame == repaintFrame_) {
-        if (!frameTimer_.isActive()) frameTimer_.start(int((frame + 1) * kFrameMs - now));
-        return;
-    }
     QRect area;
     {
         std::lock_guard lock(postLock_);
@@ -52,7 +40,6 @@ void WorkspaceWindow::RepaintDue() {
         repaintArea_ = QRect();
         repaintScheduled_ = false;
     }
-    repaintFrame_ = frame;
     if (!area.isEmpty()) update(area);
 }
 

@@ -2,7 +2,6 @@
 // Base of the target and statistics windows: a child window of the console's workspace with a
 // caption strip of its own (so the target window can colour it), dragging by the caption, the
 // double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -16,18 +15,18 @@ public:
     static constexpr int kCaptionHeight = 20;
 
     explicit WorkspaceWindow(int targetIndex, QWidget* parent = nullptr);
+    ~WorkspaceWindow() override;
 
     int TargetIndex() const { return targetIndex_; }
     // Called on the GUI thread when the window gets the focus: its target becomes the current one.
     void SetFocusHandler(std::function<void(int targetIndex)> handler) { onFocus_ = std::move(handler); }
     // Any thread. Merges requests: the areas asked for (widget coordinates) gather until the
-    // window repaints their union, at most once a screen frame (what a frame cannot show is not
-    // painted); at most one queued call is on its way at any time.
+    // window repaints their union at the next tick of the frame clock, with every other window
+    // that asked (what a frame cannot show is not painted).
     void RequestRepaint();
     void RequestRepaint(const QRect& area);
     // GUI thread: a repaint asked for has not been painted yet.
     bool RepaintPending() const;
-    static constexpr int kFrameMs = 16;
     // Any thread: the accessible description becomes `text` on the GUI thread (merged like the
     // repaints; only the newest text is set).
     void PostAccessibleDescription(const QString& text);
@@ -53,13 +52,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // GUI thread: repaints what was asked for, or waits for the next frame.
+    friend class FrameClock;
+    // GUI thread, at a tick of the frame clock: repaints what was asked for.
     void RepaintDue();
 
     int targetIndex_;
     std::function<void(int)> onFocus_;
-    int64_t repaintFrame_ = -1;  // the frame of the last repaint
-    QTimer frameTimer_;
     // Guarded by postLock_: the area asked for, and whether a call or a frame will take it.
     mutable std::mutex postLock_;
     QRect repaintArea_;
