@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "config/Settings.h"
 #include "targets/AimMark.h"
@@ -45,15 +46,15 @@ CTargetWnd::Shot CTargetWnd::ShotAt(int k, int slot) const {
     return shooters_[k & 1].shots[std::clamp(slot, 0, kShotSlots - 1)];
 }
 int CTargetWnd::TraceLength(int k) const {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return shooters_[k & 1].live.Length();
 }
 int CTargetWnd::TraceLimit(int k) const {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return shooters_[k & 1].live.Limit();
 }
 TracePoint CTargetWnd::TracePointAt(int k, int i) const {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return shooters_[k & 1].live.At(i);
 }
 int CTargetWnd::ShotTraceLength(int k) const {
@@ -61,15 +62,15 @@ int CTargetWnd::ShotTraceLength(int k) const {
     return shooters_[k & 1].shotTraceLength;
 }
 unsigned CTargetWnd::ArrowBits(int k) const {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return shooters_[k & 1].arrows;
 }
 bool CTargetWnd::AimMarkShown(int k) const {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return shooters_[k & 1].markShown;
 }
 QPoint CTargetWnd::AimMarkPixel(int k) const {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return shooters_[k & 1].mark;
 }
 QPoint CTargetWnd::ToPixel(double x, double y) const {
@@ -104,6 +105,7 @@ void CTargetWnd::StartPicture() {
     RebuildTools();
     face_.SetScaleAndOffset(scale_, 0, 0);
     plateShots_ = -1;
+    waitingAimCount_ = 0;  // drawn now, they would be cleared with the traces below
     for (Shooter& s : shooters_) {
         s.markShown = false;
         s.lastVisible = false;
@@ -221,6 +223,7 @@ void CTargetWnd::Invalidate() { RequestChangedRepaint(); }
 
 void CTargetWnd::RequestChangedRepaint() {
     QRect area;
+    bool aimWaits;
     {
         std::lock_guard lock(image_.Lock());
         // The image sits below the caption strip.
@@ -228,8 +231,48 @@ void CTargetWnd::RequestChangedRepaint() {
         if (captionDirty_) area |= QRect(0, 0, QWIDGETSIZE_MAX, kCaptionHeight);
         dirty_ = QRect();
         captionDirty_ = false;
+        aimWaits = waitingAimCount_ > 0;
     }
     RequestRepaint(area);
+    if (aimWaits) RequestOwedDrawing();
+}
+
+QRect CTargetWnd::DrawOwed() {
+    std::lock_guard lock(image_.Lock());
+    // Only what the waiting samples draw: the rest of the dirty area waits for its Invalidate.
+    const QRect before = dirty_;
+    dirty_ = QRect();
+    DrawWaitingAim();
+    const QRect drawn = dirty_.translated(0, kCaptionHeight);
+    dirty_ = before;
+    return drawn;
+}
+
+std::unique_lock<std::mutex> CTargetWnd::LockDrawn() const {
+    std::unique_lock lock(image_.Lock());
+    // The samples would have been drawn by now had they not waited for the frame: drawing them
+    // changes nothing a caller could tell apart, so read-outs stay const.
+    if (waitingAimCount_ > 0) const_cast<CTargetWnd*>(this)->DrawWaitingAim();
+    return lock;
+}
+
+void CTargetWnd::DrawWaitingAim() {
+    const int count = std::exchange(waitingAimCount_, 0);
+    if (count == 0 || !image_.Ready()) return;
+    int last[2] = {-1, -1};
+    for (int i = 0; i < count; ++i) last[waitingAim_[i].shooter] = i;
+    QPainter p(&image_.Image());
+    for (int i = 0; i < count; ++i) {
+        const WaitingAim& a = waitingAim_[i];
+        ShowAimPointOn(p, a.visible, a.shooter, a.x, a.y, a.tick, i == last[a.shooter]);
+    }
+}
+
+QImage CTargetWnd::Snapshot() const {
+    {
+        const auto lock = LockDrawn();
+    }
+    return image_.Snapshot();
 }
 
 // ---- face and traces

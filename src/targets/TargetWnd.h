@@ -59,7 +59,7 @@ public:
     bool AimMarkShown(int shooter) const;
     QPoint AimMarkPixel(int shooter) const;
     QPoint ToPixel(double x, double y) const;
-    QImage Snapshot() const { return image_.Snapshot(); }
+    QImage Snapshot() const;
     QImage CaptionPicture() const;
     // The text written in the caption strip: "Мишень N1", in active-target mode followed by
     // the target's state. It is also the window's accessible description.
@@ -68,6 +68,7 @@ public:
 protected:
     void PaintCaption(QPainter& painter, const QRect& rect) override;
     void PaintClient(QPainter& painter) override;
+    QRect DrawOwed() override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -89,7 +90,14 @@ private:
         unsigned arrows = 0;       // bit 0 left, 1 right, 2 top, 3 bottom
     };
 
+    // The window's lock, with the aim samples that wait for the frame drawn first: whatever
+    // comes next sees, and draws over, the picture as it stands after them.
+    std::unique_lock<std::mutex> LockDrawn() const;
+
     // Everything below runs with the window's lock held.
+    // The waiting aim samples, in order, with one painter; of the aim marks only each shooter's
+    // last is drawn (exclusive-or: the marks between would be drawn and taken away again).
+    void DrawWaitingAim();
     void RebuildSurfaces(QSize client);
     // A white image with the face and the shots; nothing drawn by exclusive-or.
     void StartPicture();
@@ -100,7 +108,8 @@ private:
     void DrawPlate(QPainter& p);
     void DrawFaceAndMark(QPainter& p);
     void RedrawLiveTrace(QPainter& p, int k);
-    void ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y);
+    // `tick`: when the sample came; `mark`: whether its aim mark is drawn.
+    void ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y, uint32_t tick, bool mark = true);
     // Everything the bookkeeping says is drawn by exclusive-or (aim marks, live traces, edge
     // arrows of both shooters), drawn once more: it lifts that layer off the image, and a second
     // call puts it back. Plain drawing into the image goes between the two calls, so that what
@@ -157,6 +166,17 @@ private:
     // the shots since the last copy are drawn into it. -1: to be drawn anew.
     QImage platePicture_;
     int plateShots_ = -1;
+    // Aim samples given since the frame clock's last tick, drawn at the next (a target gives
+    // several a frame, the screen shows the newest), or before anything else touches the image.
+    struct WaitingAim {
+        double x, y;
+        uint32_t tick;
+        int shooter;
+        bool visible;
+    };
+    static constexpr int kWaitingAimCapacity = 32;  // full: drawn at once
+    std::array<WaitingAim, kWaitingAimCapacity> waitingAim_{};
+    int waitingAimCount_ = 0;
     // Drawn on since the last repaint request: an image area, and the caption.
     QRect dirty_;
     bool captionDirty_ = false;

@@ -24,13 +24,13 @@ void CTargetWnd::ShowAimPoint(bool visible, int shooter, double x, double y) {
     {
         std::lock_guard lock(image_.Lock());
         if (!image_.Ready()) return;
-        QPainter p(&image_.Image());
-        ShowAimPointOn(p, visible, shooter & 1, x, y);
+        if (waitingAimCount_ == kWaitingAimCapacity) DrawWaitingAim();
+        waitingAim_[waitingAimCount_++] = {x, y, Ticks(), shooter & 1, visible};
     }
     Changed();
 }
 
-void CTargetWnd::ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y) {
+void CTargetWnd::ShowAimPointOn(QPainter& p, bool visible, int k, double x, double y, uint32_t tick, bool mark) {
     Shooter& s = shooters_[k];
     if (s.markShown) {
         XorMark(p, k);
@@ -50,8 +50,8 @@ void CTargetWnd::ShowAimPointOn(QPainter& p, bool visible, int k, double x, doub
     SetArrowOn(p, 3, y < -100, k);
     SetArrowOn(p, 4, y > 100, k);
     // The points are kept even when the trace is not shown: the trigger-jerk path needs them.
-    if (s.live.Push(x, y, Ticks(), g_settings.TraceLenght) && showTrace_) XorSegment(p, k, s.live.At(0), s.live.At(1));
-    if (showAim_) {
+    if (s.live.Push(x, y, tick, g_settings.TraceLenght) && showTrace_) XorSegment(p, k, s.live.At(0), s.live.At(1));
+    if (showAim_ && mark) {
         s.mark = face_.ToPixel(x, y);
         XorMark(p, k);
         s.markShown = true;
@@ -60,7 +60,7 @@ void CTargetWnd::ShowAimPointOn(QPainter& p, bool visible, int k, double x, doub
 
 void CTargetWnd::EraseAimTrace(int shooter) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         const int k = shooter & 1;
         Shooter& s = shooters_[k];
@@ -76,7 +76,7 @@ void CTargetWnd::EraseAimTrace(int shooter) {
 
 void CTargetWnd::SetEdgeArrow(int side, bool on, int shooter) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
         SetArrowOn(p, side, on, shooter & 1);
@@ -117,13 +117,13 @@ void CTargetWnd::XorArrow(QPainter& p, int side, int k) {
 // ---- shots
 
 int CTargetWnd::ScoreShot(double x, double y) {
-    std::lock_guard lock(image_.Lock());
+    const auto lock = LockDrawn();
     return qorw::ScoreShot(type_, x, y, face_.shotRadius());
 }
 
 void CTargetWnd::AddShot(double x, double y, int shooter) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
         AddShotOn(p, x, y, shooter & 1);
@@ -137,7 +137,7 @@ void CTargetWnd::AddShotOn(QPainter& p, double x, double y, int k) {
     if (counts) s.shotTraceLength = s.live.CopyTo(s.shotTrace);
     Shot& slot = s.shots[s.count];
     slot = {x, y, double(qorw::ScoreShot(type_, x, y, face_.shotRadius()))};
-    ShowAimPointOn(p, false, k, x, y);
+    ShowAimPointOn(p, false, k, x, y, Ticks());
     for (int side = 1; side <= 4; ++side) SetArrowOn(p, side, false, k);
     if (!counts) slot.x = slot.y = kNoPosition;  // voided: kept and counted, never drawn
     if (s.count < kMaxShotCount) ++s.count;
@@ -145,7 +145,7 @@ void CTargetWnd::AddShotOn(QPainter& p, double x, double y, int k) {
 
 void CTargetWnd::AddShotAndDraw(double x, double y) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         Shooter& s = shooters_[0];
         const bool counts = ShotCounts();
@@ -160,7 +160,7 @@ void CTargetWnd::AddShotAndDraw(double x, double y) {
         if (showJerk_ && placed) DrawJerk(p, 0, pathBuffer_, L);
         if (placed) DrawShotCircle(p, 0, {x, y, 0}, true);
         RedrawLiveTrace(p, 1);  // over the plain drawings, so that erasing it leaves them whole
-        ShowAimPointOn(p, showAim_, 0, x, y);
+        ShowAimPointOn(p, showAim_, 0, x, y, Ticks());
         AddShotOn(p, x, y, 0);
         // Keep the path with the shot, so the next full redraw shows it again.
         if (counts && L > 0) {
@@ -197,7 +197,7 @@ void CTargetWnd::DrawShotsOn(QPainter& p, int k, int highlight) {
 
 void CTargetWnd::DrawShotsOf(int shooter, int highlight) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
         XorOverlay(p);
@@ -209,7 +209,7 @@ void CTargetWnd::DrawShotsOf(int shooter, int highlight) {
 
 void CTargetWnd::DrawShots() {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
         XorOverlay(p);
@@ -249,7 +249,7 @@ void CTargetWnd::DrawTraces(QPainter& p, int k) {
 
 void CTargetWnd::RedrawAll(bool withTraces) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         QPainter p(&image_.Image());
         DrawPlate(p);  // shooter 0's shots but the latest highlighted
@@ -268,7 +268,7 @@ void CTargetWnd::RedrawAll(bool withTraces) {
 
 void CTargetWnd::ClearSeries() {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready()) return;
         for (Shooter& s : shooters_) {
             for (Shot& shot : s.shots) shot = {kNoPosition, kNoPosition, 0};
@@ -288,7 +288,7 @@ void CTargetWnd::ResetTarget() {
     {
         // The image keeps its size and is redrawn in place: images are re-created only on the
         // GUI thread, and only there is the window's size known.
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         for (Shooter& s : shooters_) {
             s.shots.fill({0, 0, 0});
             s.count = 0;
@@ -307,7 +307,7 @@ void CTargetWnd::ResetTarget() {
 
 void CTargetWnd::DrawCalibrationMark(int place) {
     {
-        std::lock_guard lock(image_.Lock());
+        const auto lock = LockDrawn();
         if (!image_.Ready() || place < 1 || place > 5) return;
         // Kept with the face, so the mark outlives a resize of the zeroing window.
         calibrationPlace_ = place;

@@ -22,10 +22,16 @@ WorkspaceWindow::~WorkspaceWindow() { FrameClock::Instance().Forget(this); }
 void WorkspaceWindow::RequestRepaint() { RequestRepaint(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
 
 void WorkspaceWindow::RequestRepaint(const QRect& area) {
-    if (area.isEmpty()) return;
+    if (!area.isEmpty()) Ask(area, false);
+}
+
+void WorkspaceWindow::RequestOwedDrawing() { Ask(QRect(), true); }
+
+void WorkspaceWindow::Ask(const QRect& area, bool owedDrawing) {
     {
         std::lock_guard lock(postLock_);
         repaintArea_ |= area;
+        drawingOwed_ = drawingOwed_ || owedDrawing;
         if (repaintScheduled_) return;  // the clock has this window already
         repaintScheduled_ = true;
     }
@@ -34,12 +40,17 @@ void WorkspaceWindow::RequestRepaint(const QRect& area) {
 
 void WorkspaceWindow::RepaintDue() {
     QRect area;
+    bool owed;
     {
         std::lock_guard lock(postLock_);
-        area = repaintArea_ & rect();
+        area = repaintArea_;
+        owed = drawingOwed_;
         repaintArea_ = QRect();
+        drawingOwed_ = false;
         repaintScheduled_ = false;
     }
+    if (owed) area |= DrawOwed();
+    area &= rect();
     if (!area.isEmpty()) update(area);
 }
 

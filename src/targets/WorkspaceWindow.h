@@ -41,6 +41,12 @@ protected:
     virtual void PaintCaption(QPainter& painter, const QRect& rect);
     // Paints the client area (the off-screen image).
     virtual void PaintClient(QPainter& painter) = 0;
+    // GUI thread, at the tick, before the repaint: a window that keeps drawing back for the
+    // screen (many changes a frame, of which the screen shows the newest) draws it now and
+    // returns the area drawn, in widget coordinates.
+    virtual QRect DrawOwed() { return {}; }
+    // Any thread: DrawOwed is called at the next tick, and what it drew repainted.
+    void RequestOwedDrawing();
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -53,6 +59,7 @@ protected:
 
 private:
     friend class FrameClock;
+    void Ask(const QRect& area, bool owedDrawing);
     // GUI thread, at a tick of the frame clock: repaints what was asked for.
     void RepaintDue();
 
@@ -61,6 +68,7 @@ private:
     // Guarded by postLock_: the area asked for, and whether a call or a frame will take it.
     mutable std::mutex postLock_;
     QRect repaintArea_;
+    bool drawingOwed_ = false;
     bool repaintScheduled_ = false;
     QString description_;
     bool descriptionPosted_ = false;

@@ -299,6 +299,48 @@ TEST_F(TargetWndFixture, DrawingOfAWorkerIsShownAtItsInvalidateAndOnlyWhereItCha
     EXPECT_TRUE(paints.painted.contains(mark)) << "the old mark's place is repainted too";
 }
 
+// Aim samples wait for the frame and are drawn together (each shooter's last aim mark only): the
+// picture and the bookkeeping are those of drawing every sample at once, however many wait.
+TEST_F(TargetWndFixture, AimSamplesDrawnTogetherAreTheSamplesDrawnOneByOne) {
+    Open(Flags{kTargetSport, true, true, false, true});
+    CTargetWnd& together = *window;
+    auto oneByOneWindow = std::make_unique<CTargetWnd>(0, Exercise(Flags{kTargetSport, true, true, false, true}));
+    CTargetWnd& oneByOne = *oneByOneWindow;
+    oneByOne.show();
+    oneByOne.resize(401, 401 + kCaption);
+    const int batches[] = {1, 7, 3, 50, 2, 33};  // 50 and 33: more than wait at most
+    int i = 0;
+    bool lastVisible[2] = {false, false};
+    for (int batch : batches) {
+        for (int n = 0; n < batch; ++n, ++i) {
+            clock.Advance(3);
+            const double a = i * 0.07;
+            const double x = (i % 40 < 30 ? 60 : 130) * std::cos(a), y = 60 * std::sin(a);  // now and then off the sheet
+            const bool visible = i % 17 != 5;
+            const int shooter = i % 3 == 0 ? 1 : 0;
+            for (CTargetWnd* w : {&together, &oneByOne}) w->ShowAimPoint(visible, shooter, x, y);
+            oneByOne.Snapshot();  // draws what waits
+            lastVisible[shooter] = visible;
+        }
+        SCOPED_TRACE(::testing::Message() << "after " << i << " samples");
+        EXPECT_EQ(DifferingPixels(together.Snapshot(), oneByOne.Snapshot()), 0);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(together.TraceLength(k), oneByOne.TraceLength(k));
+            EXPECT_EQ(together.AimMarkShown(k), lastVisible[k]) << k;
+            EXPECT_EQ(oneByOne.AimMarkShown(k), lastVisible[k]) << k;
+            EXPECT_EQ(together.AimMarkPixel(k), oneByOne.AimMarkPixel(k));
+            EXPECT_EQ(together.ArrowBits(k), oneByOne.ArrowBits(k));
+        }
+    }
+    // Whatever else touches the picture comes after the samples given before it.
+    together.ShowAimPoint(true, 0, 5, 5);
+    oneByOne.ShowAimPoint(true, 0, 5, 5);
+    together.AddShot(5, 5, 0);
+    oneByOne.Snapshot();
+    oneByOne.AddShot(5, 5, 0);
+    EXPECT_EQ(DifferingPixels(together.Snapshot(), oneByOne.Snapshot()), 0);
+}
+
 TEST_F(TargetWndFixture, ClearSeriesForgetsShotsAndTracesButKeepsTheLiveTraceDrawn) {
     Open();
     Aim(100, 10);
