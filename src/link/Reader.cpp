@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "config/Settings.h"
@@ -25,11 +26,21 @@ constexpr uint32_t kStopWaitMs = 500;
 constexpr int kCommandPauseMs = 6;
 constexpr int kPassPauseMs = 1;
 constexpr int kBacklogHigh = 5;  // above: thin the polls; below: poll more often again
+// A target's consumer is woken at once for a shot; for aim samples when two wait or the oldest
+// has waited this long. With one target the line brings a sample every 3 ms: a thread woken for
+// each costs more than the sample, and the screen shows one picture every 16 ms anyway.
+constexpr auto kConsumerWakeAfter = std::chrono::milliseconds(2);
+constexpr int kConsumerWakeCount = 2;
 
 std::thread g_thread;
 ManualResetEvent g_startedEvent;
 ManualResetEvent g_stopEvent;
 ManualResetEvent g_endedEvent;
+
+// Guarded by g_queueLock: when the oldest waiting sample of each target came, and whether its
+// consumer was woken for what waits. A consumer takes every waiting sample before it sleeps.
+std::chrono::steady_clock::time_point g_oldestWaitingAt[kTargetCount];
+bool g_consumerWoken[kTargetCount] = {};
 
 std::atomic<uint64_t> g_passes{0}, g_samples{0}, g_failedPolls{0}, g_commandBytes{0}, g_cpuMicroseconds{0};
 
@@ -47,6 +58,10 @@ void QueueSample(int t, const TrainerSample& polled, LinkMode mode) {
     std::lock_guard lock(g_queueLock);
     TrainerSample* q = g_sampleQueue[t];
     int count = g_queueCount[t];
+    if (count == 0) {
+        g_oldestWaitingAt[t] = std::chrono::steady_clock::now();
+        g_consumerWoken[t] = false;
+    }
     const TrainerSample previous = q[0];  // the last reading, even when it was taken
     if (count == kQueueMaxWaiting) {
         // A full queue makes room by dropping its oldest reading. A shot has been acknowledged
@@ -100,6 +115,22 @@ void NoteLinkLost() {
         ShowMessage(FormatLinkLost(ComPortName(g_settings.SerialPort)), kCaptionTransferError, MsgIcon::Error);
 }
 
+// After every poll: wakes the consumers whose samples are due (`shotOf` a target whose sample
+// just brought a shot, or -1).
+void WakeConsumersDue(int shotOf) {
+    const auto now = std::chrono::steady_clock::now();
+    for (int t = 0; t < kTargetCount; ++t) {
+        {
+            std::lock_guard lock(g_queueLock);
+            const int count = g_queueCount[t];
+            if (count == 0 || g_consumerWoken[t]) continue;
+            if (t != shotOf && count < kConsumerWakeCount && now - g_oldestWaitingAt[t] < kConsumerWakeAfter) continue;
+            g_consumerWoken[t] = true;
+        }
+        SampleWake(t).Wake();
+    }
+}
+
 void PollTargets() {
     for (int t = 0; t < kTargetCount; ++t) {
         if (g_linkState[t] < kLinkBasic || SkipThisPass(t) || !g_pollEnabled[t]) continue;
@@ -107,12 +138,14 @@ void PollTargets() {
         TrainerSample s;
         if (PollTarget(PortChannel(), mode, t, s) != kPollOk) {
             ++g_failedPolls;
+            WakeConsumersDue(-1);
             continue;  // a bad or missing reply is dropped whole
         }
         QueueSample(t, s, mode);
-        SampleWake(t).Wake();
         ++g_samples;
+        WakeConsumersDue(CarriesShot(s) ? t : -1);
     }
+    WakeConsumersDue(-1);  // the targets skipped this pass
 }
 
 // What the reader was asked to write when it ends: written while the port is still open (the

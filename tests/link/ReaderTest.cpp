@@ -77,6 +77,46 @@ TEST(Reader, BasicUnitSamplesAreDecodedAndAShotKeepsThePreviousAim) {
     EXPECT_EQ(link.sim.WithUnit([](TrainerUnit& u) { return u.Acks(2, 1); }), 1);
 }
 
+// A consumer that sleeps on its target's wake-up call is woken at once for a shot, and for aim
+// samples once two wait (one target brings one every 3 ms): it finds them in pairs, never waits
+// long, and the shot ends the batch it comes in.
+TEST(Reader, AConsumerIsWokenAtOnceForAShotAndOtherwiseOnceTwoSamplesWait) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    SetReading(link, 1, 1, Reading{300, -600, 3000});
+    StartPolling(LinkMode::basic);
+    int batches = 0, samples = 0, shots = 0, shotsEndingTheirBatch = 0;
+    uint32_t longestWait = 0, last = SteadyTicks();
+    const uint32_t start = last;
+    for (bool raised = false; SteadyTicks() - start < 1500;) {
+        if (!raised && SteadyTicks() - start > 700) {
+            link.sim.WithUnit([](TrainerUnit& u) { u.RaiseShot(1, 1); });
+            raised = true;
+        }
+        SampleWake(0).WaitUntil(Ticks() + 1000);
+        std::vector<int> batch;
+        TrainerSample s;
+        while (TakeSampleAllChannels(0, s) == kTakeOk) batch.push_back(s.shot[0]);
+        if (batch.empty()) continue;
+        longestWait = std::max(longestWait, SteadyTicks() - last);
+        last = SteadyTicks();
+        ++batches;
+        samples += int(batch.size());
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (batch[i]) {
+                ++shots;
+                if (i + 1 == batch.size()) ++shotsEndingTheirBatch;
+            }
+    }
+    EXPECT_EQ(StopReader(), 0);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(shotsEndingTheirBatch, 1);
+    ASSERT_GT(batches, 100);
+    const double perBatch = double(samples) / batches;
+    EXPECT_GT(perBatch, 1.6) << samples << " samples in " << batches << " wake-ups";
+    EXPECT_LT(perBatch, 3.0);
+    EXPECT_LT(longestWait, 100u) << "no wake-up is lost";
+}
+
 TEST(Reader, ExtendedAndDualSamplesFillTheirSlotsAndAcknowledgeEachChannel) {
     {
         SimLink link(UnitConfig(UnitKind::extendedOne, "3"));
