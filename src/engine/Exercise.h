@@ -87,7 +87,8 @@ private:
     // One series; returns true when the run goes on with another series.
     bool RunSeries(const RunOptions& options, bool& stopRequested);
     void LaunchThreads();
-    bool WatchPass(uint32_t seriesClock, bool& stopRequested);
+    // pump: dispatch the waiting events (the caller's loop does not).
+    bool WatchPass(uint32_t seriesClock, bool& stopRequested, bool pump);
     void StopAllThreads();
     void CollectThread(int index);
     bool CountDown();

@@ -93,7 +93,7 @@ bool CExercise::RunSeries(const RunOptions& options, bool& stopRequested) {
     // event loop until there is something to look at: input (Escape, "Стоп"), a thread that
     // recorded a shot or ended, the panes' timer, a repaint.
     const bool everyMs = description.FlagSmartTarget != 0;
-    while (WatchPass(seriesClock, stopRequested)) {
+    while (WatchPass(seriesClock, stopRequested, everyMs)) {
         if (everyMs)
             SleepMs(1);
         else
@@ -143,7 +143,7 @@ void CExercise::LaunchThreads() {
     }
 }
 
-bool CExercise::WatchPass(uint32_t seriesClock, bool& stopRequested) {
+bool CExercise::WatchPass(uint32_t seriesClock, bool& stopRequested, bool pump) {
     if (programme_) programme_->Poll(Ticks() - seriesClock);
 
     bool goOn = false;
@@ -158,7 +158,7 @@ bool CExercise::WatchPass(uint32_t seriesClock, bool& stopRequested) {
         (!description.FlagBothShooters || total[1] >= description.NumShoots))
         goOn = false;
 
-    host_.Pump();
+    if (pump) host_.Pump();
     if (EscapePressed()) stopRequested = true;
     if (stopRequested) goOn = false;
     if (!goOn) StopAllThreads();

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+
 #include "targets/FrameClock.h"
 #include "ui/FontMapping.h"
 
