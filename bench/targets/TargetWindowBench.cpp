@@ -1,6 +1,7 @@
-// The live target window's per-sample and per-shot costs on a 600 x 600 client. A sample comes
-// every millisecond or so at most (the serial line carries about 575 a second for all targets);
-// a shot is to be drawn within a few milliseconds of its frame.
+// The live target window's per-sample and per-shot costs on a 600 x 600 client, a sample's share
+// of drawing a frame's samples together included. A sample comes every millisecond or so at most
+// (the serial line carries about 575 a second for all targets); a shot is to be drawn within a
+// few milliseconds of its frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,9 +37,12 @@ double SecondsPerIteration(std::chrono::steady_clock::time_point start, const be
 void BM_ShowAimPointFullTrace(benchmark::State& state) {
     auto w = OpenWindow(kTargetChest);
     int i = 0;
+    // The samples wait for the screen's frame and are drawn together: with one target the line
+    // brings about six a frame. A read-out draws what waits, as the frame's tick does.
     const auto sample = [&] {
         const double a = ++i * 0.01;
         w->ShowAimPoint(true, 0, 60 * std::cos(a), 60 * std::sin(a * 1.7));
+        if (i % 6 == 0) benchmark::DoNotOptimize(w->TraceLength(0));
     };
     for (int n = 0; n < 2100; ++n) sample();
     if (w->TraceLength(0) != 1999) state.SkipWithError("trace not full");
