@@ -269,9 +269,7 @@ void CTargetWnd::DrawWaitingAim() {
 }
 
 QImage CTargetWnd::Snapshot() const {
-    {
-        const auto lock = LockDrawn();
-    }
+    LockDrawn();  // draws what waits; the lock goes at once
     return image_.Snapshot();
 }
 

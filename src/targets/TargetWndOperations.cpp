@@ -117,7 +117,7 @@ void CTargetWnd::XorArrow(QPainter& p, int side, int k) {
 // ---- shots
 
 int CTargetWnd::ScoreShot(double x, double y) {
-    const auto lock = LockDrawn();
+    std::lock_guard lock(image_.Lock());
     return qorw::ScoreShot(type_, x, y, face_.shotRadius());
 }
 
