@@ -138,8 +138,8 @@ void CExerciseStatisticWindow::Show() {
         return;
     }
     // The level bars may have moved as well. The level changes with almost every sample, many
-    // times for each picture the screen shows: the bars are drawn when the window is painted
-    // (or its picture taken), always with the newest level.
+    // times for each picture the screen shows: the bars are drawn at the frame clock's tick (or
+    // when the picture is taken), always with the newest level.
     const int bars = StatisticPainter::LevelBars(layout, twoShooters_);
     const int levels[2] = {first_.level[0], first_.level[1]};
     bool barsChanged = false;
@@ -147,22 +147,31 @@ void CExerciseStatisticWindow::Show() {
     if (!barsChanged) return;
     std::copy(levels, levels + 2, drawnLevels_);
     barsOwed_ = true;
-    RequestRepaint(StatisticPainter::LevelBarsArea(layout, bars).translated(0, kCaptionHeight));
+    RequestOwedDrawing();
 }
 
-void CExerciseStatisticWindow::DrawOwedBarsLocked() {
-    if (!barsOwed_ || !image_.Ready()) return;
+QRect CExerciseStatisticWindow::DrawOwedBarsLocked() {
+    if (!barsOwed_ || !image_.Ready()) return {};
     barsOwed_ = false;
     const StatisticLayout layout = Layout();
     QPainter painter(&image_.Image());
-    StatisticPainter(painter, layout).DrawLevelBars(drawnLevels_, StatisticPainter::LevelBars(layout, drawnTwoShooters_));
+    return StatisticPainter(painter, layout)
+        .DrawLevelBars(drawnLevels_, StatisticPainter::LevelBars(layout, drawnTwoShooters_));
+}
+
+QRect CExerciseStatisticWindow::DrawOwed() {
+    std::lock_guard lock(image_.Lock());
+    return DrawOwedBarsLocked().translated(0, kCaptionHeight);  // the image sits below the caption
 }
 
 QImage CExerciseStatisticWindow::Snapshot() {
+    QRect drawn;
     {
         std::lock_guard lock(image_.Lock());
-        DrawOwedBarsLocked();
+        drawn = DrawOwedBarsLocked();
     }
+    // The tick finds nothing owed now: the screen is told here.
+    RequestRepaint(drawn.translated(0, kCaptionHeight));
     return image_.Snapshot();
 }
 
@@ -265,12 +274,6 @@ void CExerciseStatisticWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CExerciseStatisticWindow::PaintClient(QPainter& painter) {
-    {
-        std::lock_guard lock(image_.Lock());
-        DrawOwedBarsLocked();
-    }
-    image_.CopyTo(painter, ClientRect().topLeft());
-}
+void CExerciseStatisticWindow::PaintClient(QPainter& painter) { image_.CopyTo(painter, ClientRect().topLeft()); }
 
 }  // namespace qorw

@@ -1,8 +1,8 @@
 #pragma once
 // The window with the running figures of the shooter (or the two shooters) at one target
 // position: shot number, times, scores, the row of results, where a miss went, and the
-// trainer's signal level and link state. The shooter thread draws into the off-screen image;
-// the window copies it, drawing only the newest level bars first.
+// trainer's signal level and link state. The shooter thread draws into the off-screen image,
+// the level bars excepted: they are drawn at the frame clock's tick. The window only copies it.
 #include <QImage>
 
 #include "platform/Event.h"
@@ -37,24 +37,25 @@ public:
     QString ShownTexts() const;
     // Set while no drawing is under way.
     const ManualResetEvent& DrawingFinished() const { return drawingFinished_; }
-    // The picture as the screen shows it (level bars that wait for the paint drawn first).
+    // The picture as the screen shows it (level bars that wait for the tick drawn first).
     QImage Snapshot();
 
 protected:
     void PaintClient(QPainter& painter) override;
+    QRect DrawOwed() override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // With the image's lock held. Show draws what changed since the last drawing (nothing, the
-    // clock, or everything; level bars at the paint) and asks for the repaint of that;
+    // clock, or everything; the level bars at the tick) and asks for the repaint of that;
     // DrawLocked draws everything.
     void Show();
     void DrawLocked();
     // The clock alone; false when its new text does not fit over the old one.
     bool DrawClockLocked(const StatisticLayout& layout);
-    // The level bars given since the last paint, drawn now.
-    void DrawOwedBarsLocked();
+    // The level bars given since the last tick, drawn now; returns the image area they took.
+    QRect DrawOwedBarsLocked();
     void PostShownTexts();
     StatisticLayout Layout() const;
     void KeepAspect();
@@ -83,7 +84,7 @@ private:
     bool drawnTwoShooters_ = false;
     QString drawnClock_;
     double drawnClockValue_ = 0;  // the number drawnClock_ shows
-    int drawnLevels_[2] = {0, 0};  // drawn, or owed to the next paint while barsOwed_
+    int drawnLevels_[2] = {0, 0};  // drawn, or owed to the next tick while barsOwed_
     bool barsOwed_ = false;
     QRect clockCell_;  // where the clock stands since the last whole drawing; empty: not known yet
     std::vector<ShownText> drawnTexts_;  // of the last whole drawing, its clock kept current

@@ -3,7 +3,6 @@
 // caption strip of its own (so the target window can colour it), dragging by the caption, the
 // double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -65,7 +64,8 @@ private:
 
     int targetIndex_;
     std::function<void(int)> onFocus_;
-    // Guarded by postLock_: the area asked for, and whether a call or a frame will take it.
+    // Guarded by postLock_: the area asked for, whether DrawOwed is due, and whether the frame
+    // clock has this window.
     mutable std::mutex postLock_;
     QRect repaintArea_;
     bool drawingOwed_ = false;

@@ -338,6 +338,7 @@ TEST_F(StatisticFixture, LevelBarsPaintedShowTheNewestLevel) {
         r.level[0] = level;
         window.ShowFigures(r, 0);
     }
+    PaintProbe(window).Deliver();  // the bars are drawn at the frame
     const QImage painted = window.grab().toImage();
     EXPECT_TRUE(IsDark(painted.pixel(int(d + W * 9000 / 16000.0) - 4, barY)));
     EXPECT_TRUE(IsWhite(painted.pixel(int(d + W * 9000 / 16000.0) + 4, barY)));
