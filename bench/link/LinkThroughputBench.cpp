@@ -2,23 +2,31 @@
 // second through the reader and the consumer, their ratio to what 57600 baud can carry (a poll
 // and its reply are 10 bytes: 576 a second for all targets together) and to the ceiling that
 // the wire and the reader's 1 ms pause a pass allow (at least 0.97 of it is wanted), and the
-// reader thread's CPU time per second. Three runs each; the median is the figure.
+// reader thread's CPU time per second. Three runs each; the median is the figure. Beside it,
+// the same line driven by a bare loop (poll byte, reply, 1 ms pause, nothing else): what this
+// machine, its pseudo-terminal and the simulator allow any reader.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/ProgramFolder.h"
 #include "config/Settings.h"
+#include "link/FrameCodec.h"
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "link/Reader.h"
@@ -59,6 +67,61 @@ pid_t StartSimulator(const std::string& link, const std::string& kind, int targe
     struct stat st{};
     for (int i = 0; i < 3000 && ::stat(link.c_str(), &st) != 0; ++i) SleepMs(1);
     return pid;
+}
+
+struct BareFigures {
+    double polls = 0;  // answered polls a second
+    double cpu = 0;    // the loop's thread, of a core
+};
+
+// Polls the targets round and round on the device at `path` with nothing between a reply and
+// the next poll but the pass's 1 ms pause, for kRunMs. Shots go unacknowledged: the unit then
+// reports them again, which costs nothing here.
+BareFigures BareLoop(const std::string& path, int targets, bool extended) {
+    BareFigures result;
+    std::thread([&] {
+        UsePreciseTimers();
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return;
+        termios tio{};
+        tcgetattr(fd, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(fd, TCSANOW, &tio);
+        uint64_t answered = 0;
+        timespec cpu0{}, cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        const uint32_t start = SteadyTicks();
+        while (SteadyTicks() - start < kRunMs) {
+            for (int t = 0; t < targets; ++t) {
+                tcflush(fd, TCIFLUSH);
+                const uint8_t poll = uint8_t(kPollCode + t + (extended ? 1 : 0));
+                if (::write(fd, &poll, 1) != 1) continue;
+                uint8_t frame[kFrameSize];
+                size_t got = 0;
+                while (got < kFrameSize) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 25) <= 0) break;
+                    const ssize_t n = ::read(fd, frame + got, kFrameSize - got);
+                    if (n > 0) got += size_t(n);
+                }
+                if (got == kFrameSize) ++answered;
+            }
+            timespec due{};
+            clock_gettime(CLOCK_MONOTONIC, &due);
+            due.tv_nsec += 1000000;
+            if (due.tv_nsec >= 1000000000) {
+                due.tv_nsec -= 1000000000;
+                ++due.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+        }
+        const double seconds = (SteadyTicks() - start) / 1000.0;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        ::close(fd);
+        result.polls = double(answered) / seconds;
+        result.cpu = ((cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9) / seconds;
+    }).join();
+    return result;
 }
 
 void LinkThroughput(benchmark::State& state) {
@@ -110,6 +173,17 @@ void LinkThroughput(benchmark::State& state) {
                 "(at least %.2f: ratio %.2f)\n",
                 targets, extended ? "extended" : "basic", targets == 1 ? "" : "s", samples, samples / kWirePollsPerSecond,
                 ceiling, CeilingPollsPerSecond(targets), kLinkShare, ceiling / kLinkShare);
+    std::vector<double> barePolls, bareCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const BareFigures bare = BareLoop(folder + "/Ports/COM3", targets, extended);
+        barePolls.push_back(bare.polls);
+        bareCpu.push_back(bare.cpu);
+    }
+    const double bare = Median(barePolls) / CeilingPollsPerSecond(targets);
+    state.counters["bare_ceiling_ratio"] = bare;
+    std::printf("  beside it: a bare loop on the same line (poll, reply, 1 ms pause a pass, nothing else) reaches "
+                "%.3f of the ceiling here, its thread %.3f of a core; the reader %.3f\n",
+                bare, Median(bareCpu), Median(readerCpu) / 1000.0);
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);
 }
