@@ -231,7 +231,7 @@ void CTargetWnd::RequestChangedRepaint() {
         if (captionDirty_) area |= QRect(0, 0, QWIDGETSIZE_MAX, kCaptionHeight);
         dirty_ = QRect();
         captionDirty_ = false;
-        aimWaits = waitingAimCount_ > 0;
+        aimWaits = waitingAimCount_ > 0 || !aimDrawn_.isEmpty();
     }
     RequestRepaint(area);
     if (aimWaits) RequestOwedDrawing();
@@ -239,13 +239,10 @@ void CTargetWnd::RequestChangedRepaint() {
 
 QRect CTargetWnd::DrawOwed() {
     std::lock_guard lock(image_.Lock());
-    // Only what the waiting samples draw: the rest of the dirty area waits for its Invalidate.
-    const QRect before = dirty_;
-    dirty_ = QRect();
     DrawWaitingAim();
-    const QRect drawn = dirty_.translated(0, kCaptionHeight);
-    dirty_ = before;
-    return drawn;
+    // The samples' area, drawn now or by an operation since: the rest of the dirty area waits
+    // for its Invalidate.
+    return std::exchange(aimDrawn_, QRect()).translated(0, kCaptionHeight);
 }
 
 std::unique_lock<std::mutex> CTargetWnd::LockDrawn() const {
@@ -261,11 +258,16 @@ void CTargetWnd::DrawWaitingAim() {
     if (count == 0 || !image_.Ready()) return;
     int last[2] = {-1, -1};
     for (int i = 0; i < count; ++i) last[waitingAim_[i].shooter] = i;
-    QPainter p(&image_.Image());
-    for (int i = 0; i < count; ++i) {
-        const WaitingAim& a = waitingAim_[i];
-        ShowAimPointOn(p, a.visible, a.shooter, a.x, a.y, a.tick, i == last[a.shooter]);
+    const QRect dirty = std::exchange(dirty_, QRect());
+    {
+        QPainter p(&image_.Image());
+        for (int i = 0; i < count; ++i) {
+            const WaitingAim& a = waitingAim_[i];
+            ShowAimPointOn(p, a.visible, a.shooter, a.x, a.y, a.tick, i == last[a.shooter]);
+        }
     }
+    aimDrawn_ |= dirty_;
+    dirty_ = dirty;
 }
 
 QImage CTargetWnd::Snapshot() const {

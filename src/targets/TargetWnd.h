@@ -96,7 +96,8 @@ private:
 
     // Everything below runs with the window's lock held.
     // The waiting aim samples, in order, with one painter; of the aim marks only each shooter's
-    // last is drawn (exclusive-or: the marks between would be drawn and taken away again).
+    // last is drawn (exclusive-or: the marks between would be drawn and taken away again). The
+    // area goes to aimDrawn_, not to the dirty area.
     void DrawWaitingAim();
     void RebuildSurfaces(QSize client);
     // A white image with the face and the shots; nothing drawn by exclusive-or.
@@ -177,6 +178,8 @@ private:
     static constexpr int kWaitingAimCapacity = 32;  // full: drawn at once
     std::array<WaitingAim, kWaitingAimCapacity> waitingAim_{};
     int waitingAimCount_ = 0;
+    // What drawing the waiting samples took, whenever it happened: repainted at the next tick.
+    QRect aimDrawn_;
     // Drawn on since the last repaint request: an image area, and the caption.
     QRect dirty_;
     bool captionDirty_ = false;

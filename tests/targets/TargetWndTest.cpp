@@ -297,6 +297,22 @@ TEST_F(TargetWndFixture, DrawingOfAWorkerIsShownAtItsInvalidateAndOnlyWhereItCha
     EXPECT_EQ(paints.paints, 1);
     EXPECT_TRUE(paints.painted.contains(window->ToPixel(-20, 30) + QPoint(0, kCaption)));
     EXPECT_TRUE(paints.painted.contains(mark)) << "the old mark's place is repainted too";
+
+    // Samples that a read-out draws before the frame's tick are repainted at the tick all the same.
+    paints.Settle();
+    window->ShowAimPoint(true, 0, 40, -40);
+    window->Snapshot();
+    paints.Deliver();
+    EXPECT_TRUE(paints.painted.contains(window->ToPixel(40, -40) + QPoint(0, kCaption)));
+    // And on a worker: its Invalidate shows them.
+    paints.Settle();
+    onWorker([&] {
+        window->ShowAimPoint(true, 0, -40, -40);
+        window->TraceLength(0);
+        window->Invalidate();
+    });
+    paints.Deliver();
+    EXPECT_TRUE(paints.painted.contains(window->ToPixel(-40, -40) + QPoint(0, kCaption)));
 }
 
 // Aim samples wait for the frame and are drawn together (each shooter's last aim mark only): the
