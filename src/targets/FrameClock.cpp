@@ -51,18 +51,18 @@ void FrameClock::Begin() {
 }
 
 void FrameClock::Tick() {
-    std::vector<WorkspaceWindow*> due;
     {
         std::lock_guard lock(mutex_);
-        due.swap(waiting_);
-        if (due.empty()) {
+        due_.swap(waiting_);  // the two lists trade places: no allocation once both have grown
+        if (due_.empty()) {
             ticking_ = false;
             return;
         }
     }
     lastTickMs_ = NowMs();
     timer_->start(kFrameMs);  // the next tick looks again; a tick with nothing to do stops
-    for (WorkspaceWindow* window : due) window->RepaintDue();
+    for (WorkspaceWindow* window : due_) window->RepaintDue();
+    due_.clear();
 }
 
 }  // namespace qorw

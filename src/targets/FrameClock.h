@@ -36,6 +36,7 @@ private:
     int64_t lastTickMs_ = -kFrameMs;
     std::mutex mutex_;
     std::vector<WorkspaceWindow*> waiting_;  // guarded by mutex_
+    std::vector<WorkspaceWindow*> due_;      // GUI thread: the windows of the tick under way
     bool ticking_ = false;                   // guarded by mutex_: a tick or a Begin is on its way
 };
 
