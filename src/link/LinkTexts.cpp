@@ -32,6 +32,20 @@ std::string FormatLinkLost(const std::string& portName) {
 
 std::string FormatCannotOpenPort(const std::string& deviceName) { return "Невозможно открыть порт " + deviceName; }
 
+std::string FormatPortNotAllowed(const std::string& portName, const std::string& group) {
+    return "Нет доступа к порту " + portName + ".\n\nУстройство принадлежит группе " + group +
+           ", а пользователь не входит в эту группу. Администратор добавляет пользователя в группу командой\n"
+           "sudo usermod -aG " + group + " ИМЯ_ПОЛЬЗОВАТЕЛЯ\nпосле чего нужно выйти из системы и войти заново.";
+}
+
+std::string FormatPortBusy(const std::string& portName) {
+    return "Порт " + portName + " занят другой программой (другой пульт или qorw-cli). Закройте ее и повторите.";
+}
+
+std::string FormatTrainerNotFoundWithRefused(const std::string& refusedLines) {
+    return std::string(kTrainerNotFoundText) + "\n\nЭти порты есть, но открыть их не удалось:\n" + refusedLines;
+}
+
 std::string FormatFoundOn(const std::string& portName) { return "Поиск тренажера... Найден на " + portName; }
 
 std::string FormatSearchingTargets(const std::string& portName) { return "Порт " + portName + ". Поиск мишеней..."; }
