@@ -45,6 +45,12 @@ std::string PortDisplayName(int number) {
     return device.empty() ? ComPortName(number) : ComPortName(number) + " (" + device + ")";
 }
 
+std::string OpenedPortDisplayName(int number) {
+    std::lock_guard lock(PortLock());
+    const std::string& device = g_port.Device();
+    return device.empty() ? PortDisplayName(number) : ComPortName(number) + " (" + device + ")";
+}
+
 std::vector<int> EnumeratePorts() {
     std::vector<int> found;
     for (int n = 0; n < kMaxComPorts; ++n)

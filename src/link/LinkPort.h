@@ -19,6 +19,9 @@ std::string ComPortName(int number);      // "COM3"
 std::string ComDevicePath(int number);    // "/dev/ttyUSB0", "" when nothing is mapped
 // "COM3 (/dev/ttyUSB0)", or "COM3" when nothing is mapped: how messages name a port.
 std::string PortDisplayName(int number);
+// The same for the device the port was last opened on, which the map may no longer name (a
+// pulled adapter's link is gone).
+std::string OpenedPortDisplayName(int number);
 // The numbers 0..63 whose device exists, in increasing order.
 std::vector<int> EnumeratePorts();
 

@@ -112,7 +112,7 @@ bool SkipThisPass(int t) {
 bool NoteLinkLost() {
     if (!PortGone()) return false;
     if (!g_linkLost.exchange(true) && g_messagesAllowed.exchange(false))
-        ShowMessage(FormatLinkLost(PortDisplayName(g_settings.SerialPort)), kCaptionTransferError, MsgIcon::Error);
+        ShowMessage(FormatLinkLost(OpenedPortDisplayName(g_settings.SerialPort)), kCaptionTransferError, MsgIcon::Error);
     return true;
 }
 
@@ -191,10 +191,11 @@ void ReaderLoop() {
     const uint64_t cpuStart = ThreadCpuMicroseconds();
     bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
     if (!portOpen) {
-        // The unit was there when it was detected and its port cannot be opened now (unplugged,
-        // or taken by another program): a series on this reader gets nothing, and must know it.
+        // A unit that answered its detection and whose port cannot be opened now (unplugged, or
+        // taken by another program): a series on this reader gets nothing, and must know it.
         g_messagesAllowed = false;
-        g_linkLost = true;
+        for (int t = 0; t < kTargetCount; ++t)
+            if (g_linkState[t] >= kLinkBasic) g_linkLost = true;
     }
     for (int t = 0; t < kTargetCount; ++t) {
         g_skipInterval[t] = 0;

@@ -478,7 +478,10 @@ TEST(Reader, ADeviceThatGoesAwayIsReportedOnce) {
     const auto shown = link.messages.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Ошибка передачи данных!");
-    EXPECT_NE(shown[0].text.find("Связь с тренажером потеряна: порт COM3"), std::string::npos) << shown[0].text;
+    // The device it was open on, though the map's link to it is gone by now.
+    EXPECT_NE(shown[0].text.find("Связь с тренажером потеряна: порт COM3 (" + link.home.File("Ports/COM3") + ")"),
+              std::string::npos)
+        << shown[0].text;
     EXPECT_TRUE(g_linkLost) << "still known after the stop";
 }
 
