@@ -33,9 +33,16 @@ std::string FormatLinkLost(const std::string& portName) {
 std::string FormatCannotOpenPort(const std::string& deviceName) { return "Невозможно открыть порт " + deviceName; }
 
 std::string FormatPortNotAllowed(const std::string& portName, const std::string& group) {
-    return "Нет доступа к порту " + portName + ".\n\nУстройство принадлежит группе " + group +
+    const std::string head = "Нет доступа к порту " + portName + ".\n\n";
+    const std::string tail = " ИМЯ_ПОЛЬЗОВАТЕЛЯ\nпосле чего нужно выйти из системы и войти заново.";
+    // A device only root may open is given to a group first; nobody should join root's group.
+    if (group == "root")
+        return head +
+               "Устройство открыто только администратору. Администратор отдает его группе dialout (правилом udev) "
+               "и добавляет пользователя в эту группу командой\nsudo usermod -aG dialout" + tail;
+    return head + "Устройство принадлежит группе " + group +
            ", а пользователь не входит в эту группу. Администратор добавляет пользователя в группу командой\n"
-           "sudo usermod -aG " + group + " ИМЯ_ПОЛЬЗОВАТЕЛЯ\nпосле чего нужно выйти из системы и войти заново.";
+           "sudo usermod -aG " + group + tail;
 }
 
 std::string FormatPortBusy(const std::string& portName) {
