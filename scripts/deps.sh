@@ -16,16 +16,21 @@ packages=(
   sqlite3
   # headless runs, reading PDFs and workbooks back, fonts, locales
   xvfb xauth poppler-utils python3-xlrd fonts-liberation2 locales
+  # the package test: CPack's DEB generator computes dependencies with dpkg-shlibdeps and finds
+  # the binaries with file; the permission test runs a command as another user with setpriv
+  dpkg-dev file util-linux
 )
 
 # Optional groups, asked for by name: "sanitize" (scripts/sanitize.sh, scripts/fuzz.sh) brings
 # clang with its libFuzzer and sanitizer runtimes and the symbolizer that names stack frames;
 # "explore" brings what driving the real console on a virtual display by hand takes (key
-# presses and clicks from a script, pictures of the screen).
+# presses and clicks from a script, pictures of the screen); "package" (scripts/package.sh)
+# brings lintian, which checks the package.
 for group in "$@"; do
   case "$group" in
     sanitize) packages+=(clang libclang-rt-14-dev llvm-14) ;;
     explore) packages+=(xdotool x11-apps imagemagick) ;;
+    package) packages+=(lintian) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -23,6 +23,11 @@ bool StoreResults(const CExercise& exercise, std::FILE* out) {
         for (int i = 0; i < kTargetPositions; ++i) {
             if (!exercise.InUse(i)) continue;
             for (int s = 0; s < (exercise.description.FlagBothShooters ? 2 : 1); ++s) {
+                // A target that never answered in the series has no result, only an empty form.
+                if (!exercise.HasResult(s, i)) {
+                    std::fprintf(stderr, "Мишень %d: тренажер не ответил за серию, результат не сохранен.\n", i + 1);
+                    continue;
+                }
                 ShooterResult result = exercise.Stored(s, i);
                 char name[32];
                 std::snprintf(name, sizeof name, "Стрелок %d", i + 1);
@@ -68,6 +73,9 @@ int RunAutopilot(CMainFrame& frame, std::FILE* out) {
         stored = StoreResults(*exercise, out);
         // The shots taken before the device went away are stored all the same.
         if (g_linkLost) std::fprintf(stderr, "Связь с тренажером потеряна во время серии.\n");
+        bool reached = false;
+        for (int i = 0; i < kTargetPositions; ++i) reached = reached || exercise->ReachedUnit(i);
+        live = live && reached;
     } else {
         std::fprintf(stderr, "Нет загруженного упражнения с мишенями.\n");
     }

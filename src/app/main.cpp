@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "QorwVersion.h"
 #include "app/Application.h"
 #include "app/Autopilot.h"
 #include "config/InitDialog.h"
@@ -26,10 +27,15 @@ int main(int argc, char** argv) {
     qorw::InstallFontSubstitutions();
     qorw::InstallQtRussianTexts();
     QApplication::setApplicationName(QStringLiteral("Qorw"));
+    QApplication::setApplicationVersion(QStringLiteral(QORW_VERSION));
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Пульт инструктора оптико-электронного тренажера"));
     cli.addHelpOption();
+    cli.addVersionOption();
+    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Папка программы (вместо папки пользователя)."),
+                            QStringLiteral("ПАПКА"));
+    cli.addOption(home);
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                   QStringLiteral("Сохранить снимок главного окна в ФАЙЛ и выйти."),
                                   QStringLiteral("ФАЙЛ"));

@@ -18,6 +18,7 @@
 #include "config/ProgramFolder.h"
 #include "config/Settings.h"
 #include "engine/Exercise.h"
+#include "link/LinkReturn.h"
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "platform/KeyState.h"
@@ -243,6 +244,10 @@ void CMainFrame::ShowLinkStates(const std::array<int, 5>& states, const std::arr
 void CMainFrame::OpenAtStartup() {
     if (g_settings.AutoLoadExercise) LoadAndPrepare(g_settings.LastExerciseName);
     else ShowExerciseList();
+    ShowCurrentLinkStates();
+}
+
+void CMainFrame::ShowCurrentLinkStates() {
     std::array<int, 5> states{}, queued{};
     for (int i = 0; i < 5; ++i) {
         states[i] = g_linkState[i];
@@ -276,6 +281,7 @@ void CMainFrame::SaveExercise() {
 
 void CMainFrame::StartShooting() {
     if (exercise_ && !running_) exercise_->Start();
+    if (g_linkLost) WaitForTrainer();
 }
 
 void CMainFrame::StopShooting() {

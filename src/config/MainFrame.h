@@ -22,6 +22,7 @@ class CDialogExecList;
 class CDialogPreShoot;
 class CDialogArchive1;
 class CExercise;
+class DeviceReturnWatch;
 class FrameDialogs;
 
 class CMainFrame : public QMainWindow, public ExerciseHost {
@@ -102,6 +103,10 @@ public:
     bool WriteExercise(const std::string& path);
 
     CExercise* Exercise() const { return exercise_.get(); }
+    // After a series that lost its line: says so and watches for the device to come back; then
+    // detects the unit again, so the next series can start (MainFrameLink.cpp).
+    void WaitForTrainer();
+    bool WaitingForTrainer() const;
     // The item of a command on the menu that stands now, or null.
     QAction* CommandAction(int id) const;
     bool ExerciseMenuShown() const { return exerciseMenu_; }
@@ -131,6 +136,10 @@ private:
     void StepListAside(bool aside);
     // Closes the current exercise and loads `file` into a new exercise object, prepared.
     void LoadAndPrepare(const std::string& file);
+    // The watch saw the device again (on the GUI thread).
+    void TrainerDeviceBack();
+    void WatchTrainerDevice(int firstLookMs);
+    void ShowCurrentLinkStates();
 
     FrameDialogs* dialogs_;
     std::unique_ptr<FrameDialogs> ownDialogs_;
@@ -146,6 +155,7 @@ private:
     bool secondShooter_ = false;  // "Второй стрелок" of the record-and-print dialog, kept between openings
     QPointer<CDialogPreShoot> zeroing_;
     QPointer<CDialogArchive1> archive_;
+    std::unique_ptr<DeviceReturnWatch> returnWatch_;
 };
 
 }  // namespace qorw

@@ -59,6 +59,14 @@ void CMainFrame::SaveToArchive() {
     ShooterResult& result = exercise_->Stored(second ? 1 : 0, index);
     // The entry stays with the result whatever happens below: a second try starts from it.
     dialog.CopyInto(result);
+    // A series that never heard from this target (no unit, its port taken by another console)
+    // leaves an empty form, not a result: stored, it would be a row of nothing, without a date.
+    if (!exercise_->HasResult(second ? 1 : 0, index)) {
+        ShowMessage("Результат не записан в архив: мишень " + std::to_string(index + 1) +
+                        " не ответила за серию (нет связи с тренажером).",
+                    kAppTitle, MsgIcon::Warning);
+        return;
+    }
     std::string failure;
     try {
         CSQLiteDatabase archive(ArchivePath());

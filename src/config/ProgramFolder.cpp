@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace qorw {
@@ -31,7 +33,58 @@ std::string ExecutableFolder(const char* argv0) {
     return WithSlash(exe.parent_path().string());
 }
 
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
 }  // namespace
+
+std::string SharedDataFolder(const std::string& executableFolder) {
+    const fs::path shared = (fs::path(executableFolder) / ".." / "share" / "qorw").lexically_normal();
+    return Exists(shared) ? WithSlash(shared.string()) : std::string();
+}
+
+std::string UserDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    if (xdg && xdg[0] == '/') return WithSlash((fs::path(xdg) / "qorw").string());
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return std::string();
+    return WithSlash((fs::path(home) / ".local" / "share" / "qorw").string());
+}
+
+std::string FolderForExecutable(const std::string& executableFolder) {
+    const std::string shared = SharedDataFolder(executableFolder);
+    // A build tree, or a copy unpacked somewhere by hand, keeps its files beside the binaries.
+    const bool installed =
+        !shared.empty() && (::access(executableFolder.c_str(), W_OK) != 0 || !Exists(fs::path(executableFolder) / "Targets"));
+    if (!installed) return executableFolder;
+    const std::string own = UserDataFolder();
+    if (own.empty()) return executableFolder;
+    FillProgramFolder(shared, own);
+    return own;
+}
+
+int FillProgramFolder(const std::string& shared, const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    int copied = 0;
+    for (fs::recursive_directory_iterator it(shared, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = fs::relative(it->path(), shared, ec);
+        if (ec) break;
+        const fs::path target = fs::path(folder) / relative;
+        std::error_code one;
+        if (it->is_directory(one)) {
+            fs::create_directories(target, one);
+        } else if (it->is_regular_file(one) && !fs::exists(fs::symlink_status(target, one))) {
+            // What is there stays: the instructor's own settings, exercises and archive, and
+            // the shipped files as the instructor changed them.
+            if (fs::copy_file(it->path(), target, fs::copy_options::skip_existing, one)) ++copied;
+        }
+    }
+    return copied;
+}
 
 std::string FindProgramFolder(int& argc, char** argv) {
     std::string home;
@@ -47,7 +100,7 @@ std::string FindProgramFolder(int& argc, char** argv) {
     }
     if (home.empty())
         if (const char* env = std::getenv("QORW_HOME"); env && *env) home = env;
-    if (home.empty()) return ExecutableFolder(argc > 0 ? argv[0] : nullptr);
+    if (home.empty()) return FolderForExecutable(ExecutableFolder(argc > 0 ? argv[0] : nullptr));
     std::error_code ec;
     fs::path abs = fs::absolute(home, ec);
     return WithSlash(ec ? home : abs.lexically_normal().string());

@@ -8,8 +8,19 @@
 namespace qorw {
 
 // The folder from the command line and environment: "--home DIR" wins, then QORW_HOME, then
-// the folder of the running executable. Removes "--home DIR" from argv.
+// FolderForExecutable of the running executable's folder. Removes "--home DIR" from argv.
 std::string FindProgramFolder(int& argc, char** argv);
+// An installed program (its folder has a ../share/qorw beside it, and is not writable or holds
+// no Targets folder of its own, as /usr/bin) keeps one program folder per user, UserDataFolder(),
+// filled from the shared folder; anything else (a build tree) uses its own folder.
+std::string FolderForExecutable(const std::string& executableFolder);
+// "<dir>/../share/qorw/" of an executable's folder, "" when there is none.
+std::string SharedDataFolder(const std::string& executableFolder);
+// $XDG_DATA_HOME/qorw/, else ~/.local/share/qorw/; "" without either.
+std::string UserDataFolder();
+// Makes folder and copies into it every file of shared that it lacks; a file already there is
+// never overwritten. Returns how many files were copied.
+int FillProgramFolder(const std::string& shared, const std::string& folder);
 void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 // ProgramFolder() + relative, with the relative part resolved as below.

@@ -169,4 +169,11 @@ void CExercise::Close() {
     WriteTotalShots();
 }
 
+bool CExercise::HasResult(int shooter, int index) const {
+    if (index < 0 || index >= kTargetPositions) return false;
+    const ShooterResult& r = stored_[shooter == 1 ? 1 : 0][index];
+    if (r.startText.empty()) return false;
+    return r.shots > 0 || r.sightingShots > 0 || ReachedUnit(index);
+}
+
 }  // namespace qorw

@@ -82,6 +82,12 @@ public:
     CSmartTarget* Programme() const { return programme_.get(); }
     CShooterThread* Thread(int index) const { return threads_[index].get(); }
     const ManualResetEvent& CommonStart() const { return commonStart_; }
+    // Whether the last series heard from the unit at this position (one good reply at least).
+    // A result of a series that never reached its unit holds nothing the shooter did.
+    bool ReachedUnit(int index) const { return index >= 0 && index < kTargetPositions && reached_[index]; }
+    // The stored result holds a series worth keeping: one was started, and it has shots or its
+    // unit answered (a shooter who did not shoot). Not an empty form, nor a series without data.
+    bool HasResult(int shooter, int index) const;
 
 private:
     // One series; returns true when the run goes on with another series.
@@ -109,6 +115,7 @@ private:
     std::array<std::unique_ptr<CShooterThread>, kTargetPositions> threads_;
     ManualResetEvent commonStart_;
     bool running_ = false;
+    std::array<bool, kTargetPositions> reached_{};
     // The figures the run's status panes show, so that a pane is set only when its text changes.
     struct RunPanes {
         bool shown = false;

@@ -77,6 +77,7 @@ void CExercise::Start(const RunOptions& options) {
 
 bool CExercise::RunSeries(const RunOptions& options, bool& stopRequested) {
     commonStart_.Reset();
+    const ReaderFigures before = ReaderStatistics();
     LaunchThreads();
     {
         std::lock_guard lock(g_queueLock);
@@ -101,8 +102,11 @@ bool CExercise::RunSeries(const RunOptions& options, bool& stopRequested) {
     }
     panes.stop();
     if (programme_) programme_->KillRunTimers();
+    const ReaderFigures after = ReaderStatistics();
+    for (int i = 0; i < kTargetPositions; ++i) reached_[i] = InUse(i) && after.samplesOf[i] > before.samplesOf[i];
 
-    if (stopRequested || description.FlagRepeat != 1 || options.singleSeries) return false;
+    // A lost line ends the run: the next series waits for the unit to come back.
+    if (stopRequested || g_linkLost || description.FlagRepeat != 1 || options.singleSeries) return false;
     return CountDown();
 }
 
@@ -160,7 +164,8 @@ bool CExercise::WatchPass(uint32_t seriesClock, bool& stopRequested, bool pump) 
 
     if (pump) host_.Pump();
     if (EscapePressed()) stopRequested = true;
-    if (stopRequested) goOn = false;
+    // Without its line the series has nothing more to record: it ends with the shots it has.
+    if (stopRequested || g_linkLost) goOn = false;
     if (!goOn) StopAllThreads();
     ShowRunPanes(!goOn);
     return goOn;

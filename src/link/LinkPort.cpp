@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+
 #include "config/ProgramFolder.h"
 #include "link/LinkState.h"
 #include "link/LinkTexts.h"
@@ -13,6 +16,7 @@ namespace qorw {
 namespace {
 
 SerialPort g_port;
+std::atomic<int> g_openError{0};
 constexpr int kWriteAttempts = 3;
 
 int ReadTimeoutMs(size_t bytes) { return int(bytes) + 20; }
@@ -36,6 +40,17 @@ std::string ComDevicePath(int number) {
     return DefaultComDevice(number);
 }
 
+std::string PortDisplayName(int number) {
+    const std::string device = number >= 0 && number < kMaxComPorts ? ComDevicePath(number) : "";
+    return device.empty() ? ComPortName(number) : ComPortName(number) + " (" + device + ")";
+}
+
+std::string OpenedPortDisplayName(int number) {
+    std::lock_guard lock(PortLock());
+    const std::string& device = g_port.Device();
+    return device.empty() ? PortDisplayName(number) : ComPortName(number) + " (" + device + ")";
+}
+
 std::vector<int> EnumeratePorts() {
     std::vector<int> found;
     for (int n = 0; n < kMaxComPorts; ++n)
@@ -52,13 +67,27 @@ int OpenPort(int number, bool mayShowMessage) {
     std::lock_guard lock(PortLock());
     g_port.Close();
     const std::string device = number >= 0 && number < kMaxComPorts ? ComDevicePath(number) : "";
-    if (!device.empty() && g_port.Open(device)) return 0;
-    if (mayShowMessage && g_messagesAllowed.exchange(false)) {
-        const std::string name = device.empty() ? ComPortName(number) : ComPortName(number) + " (" + device + ")";
-        ShowMessage(FormatCannotOpenPort(name), kCaptionTrainerNotFound, MsgIcon::Error);
+    if (!device.empty() && g_port.Open(device)) {
+        g_openError = 0;
+        return 0;
     }
+    g_openError = device.empty() ? ENOENT : g_port.OpenError();
+    if (mayShowMessage && g_messagesAllowed.exchange(false))
+        ShowMessage(PortOpenFailureText(number, g_openError), kCaptionTrainerNotFound, MsgIcon::Error);
     return 1;
 }
+
+std::string PortOpenFailureText(int number, int error) {
+    const std::string name = PortDisplayName(number);
+    if (error == EACCES || error == EPERM) {
+        const std::string device = ComDevicePath(number);
+        return FormatPortNotAllowed(name, DescribeDevice(device).group);
+    }
+    if (error == EBUSY) return FormatPortBusy(name);
+    return FormatCannotOpenPort(name);
+}
+
+int PortOpenError() { return g_openError; }
 
 void ClosePort() {
     std::lock_guard lock(PortLock());

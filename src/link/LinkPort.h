@@ -17,6 +17,11 @@ constexpr int kMaxComPorts = 64;
 
 std::string ComPortName(int number);      // "COM3"
 std::string ComDevicePath(int number);    // "/dev/ttyUSB0", "" when nothing is mapped
+// "COM3 (/dev/ttyUSB0)", or "COM3" when nothing is mapped: how messages name a port.
+std::string PortDisplayName(int number);
+// The same for the device the port was last opened on, which the map may no longer name (a
+// pulled adapter's link is gone).
+std::string OpenedPortDisplayName(int number);
 // The numbers 0..63 whose device exists, in increasing order.
 std::vector<int> EnumeratePorts();
 
@@ -24,6 +29,11 @@ std::vector<int> EnumeratePorts();
 // are allowed, shows "Невозможно открыть порт ..." once and clears the messages-allowed flag.
 // Returns 0 when open, 1 on failure.
 int OpenPort(int number, bool mayShowMessage);
+// The message for a port that could not be opened: not allowed (naming the device's group and
+// what to do), held by another program, or not there.
+std::string PortOpenFailureText(int number, int error);
+// errno of the last OpenPort that failed (0 after a good one).
+int PortOpenError();
 // Discards unread input and closes the port; nothing when it is closed.
 void ClosePort();
 bool PortIsOpen();

@@ -1,6 +1,7 @@
 #include "link/LinkSetup.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "config/Settings.h"
 #include "link/FrameCodec.h"
@@ -8,6 +9,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTexts.h"
 #include "platform/MessageSink.h"
+#include "platform/SerialPort.h"
 #include "platform/Ticks.h"
 
 namespace qorw {
@@ -82,10 +84,18 @@ bool DetectAddress(int a) {
 
 }  // namespace
 
-int SearchTrainer(std::string& portName) {
+int SearchTrainer(std::string& portName, std::string* refused) {
     for (int p : EnumeratePorts()) {
         ClosePort();
-        if (OpenPort(p, false) != 0) continue;
+        if (OpenPort(p, false) != 0) {
+            const int error = PortOpenError();
+            if (!refused) continue;
+            if (error == EACCES || error == EPERM)
+                *refused += PortDisplayName(p) + ": нет доступа, группа " + DescribeDevice(ComDevicePath(p)).group + "\n";
+            else if (error == EBUSY)
+                *refused += PortDisplayName(p) + ": занят другой программой\n";
+            continue;
+        }
         const bool found = SearchPort(p);
         ClosePort();
         if (found) {
@@ -146,11 +156,16 @@ int ConnectAtStartup(const std::function<void(const std::string&)>& progress) {
     progress(kSearchingText);
     std::string portName = ComPortName(g_settings.SerialPort);
     const char* failure = nullptr;
+    std::string refused;
     if (g_settings.FlagAutoFindPort) {
-        const int found = SearchTrainer(portName);
+        const int found = SearchTrainer(portName, &refused);
         if (found) {
             progress(FormatFoundOn(portName));
             g_settings.SerialPort = found - 1;
+        } else if (!refused.empty()) {
+            if (g_messagesAllowed.exchange(false))
+                ShowMessage(FormatTrainerNotFoundWithRefused(refused), kCaptionError, MsgIcon::Error);
+            return 1;
         } else {
             failure = kTrainerNotFoundText;
         }

@@ -7,7 +7,9 @@
 namespace qorw {
 
 // Tries every listed port; returns the found port number + 1 and its name ("COM3"), or 0.
-int SearchTrainer(std::string& portName);
+// refused, when given, receives one line per port that is there but could not be opened
+// ("COM5 (/dev/ttyUSB0): нет доступа, группа dialout" or "...: занят другой программой").
+int SearchTrainer(std::string& portName, std::string* refused = nullptr);
 
 // Polls addresses 0..5 for ten cycles on the port of the setting SerialPort and sets the link
 // state of every target; an extended unit's states are shifted down by one address so that

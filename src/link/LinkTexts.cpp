@@ -32,6 +32,27 @@ std::string FormatLinkLost(const std::string& portName) {
 
 std::string FormatCannotOpenPort(const std::string& deviceName) { return "Невозможно открыть порт " + deviceName; }
 
+std::string FormatPortNotAllowed(const std::string& portName, const std::string& group) {
+    const std::string head = "Нет доступа к порту " + portName + ".\n\n";
+    const std::string tail = " ИМЯ_ПОЛЬЗОВАТЕЛЯ\nпосле чего нужно выйти из системы и войти заново.";
+    // A device only root may open is given to a group first; nobody should join root's group.
+    if (group == "root")
+        return head +
+               "Устройство открыто только администратору. Администратор отдает его группе dialout (правилом udev) "
+               "и добавляет пользователя в эту группу командой\nsudo usermod -aG dialout" + tail;
+    return head + "Устройство принадлежит группе " + group +
+           ", а пользователь не входит в эту группу. Администратор добавляет пользователя в группу командой\n"
+           "sudo usermod -aG " + group + tail;
+}
+
+std::string FormatPortBusy(const std::string& portName) {
+    return "Порт " + portName + " занят другой программой (другой пульт или qorw-cli). Закройте ее и повторите.";
+}
+
+std::string FormatTrainerNotFoundWithRefused(const std::string& refusedLines) {
+    return std::string(kTrainerNotFoundText) + "\n\nЭти порты есть, но открыть их не удалось:\n" + refusedLines;
+}
+
 std::string FormatFoundOn(const std::string& portName) { return "Поиск тренажера... Найден на " + portName; }
 
 std::string FormatSearchingTargets(const std::string& portName) { return "Порт " + portName + ". Поиск мишеней..."; }

@@ -9,6 +9,13 @@ extern const char* const kCaptionError;            // "Ошибка"
 extern const char* const kCaptionTransferError;    // "Ошибка передачи данных!"
 
 std::string FormatCannotOpenPort(const std::string& deviceName);
+// A port that is there but may not be opened by this user, or is held by another program; the
+// name is "COM3 (/dev/ttyUSB0)", the group the one that owns the device.
+std::string FormatPortNotAllowed(const std::string& portName, const std::string& group);
+std::string FormatPortBusy(const std::string& portName);
+// The search found no trainer, but these ports ("COM5 (/dev/ttyUSB0): нет доступа, группа
+// dialout" lines) exist and could not be opened: they are said apart from the absent ones.
+std::string FormatTrainerNotFoundWithRefused(const std::string& refusedLines);
 // The message when the device goes away during polling; the name is "COM3 (/dev/ttyUSB0)".
 std::string FormatLinkLost(const std::string& portName);
 // The link check's message when no target answers.

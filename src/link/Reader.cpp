@@ -43,6 +43,7 @@ std::chrono::steady_clock::time_point g_oldestWaitingAt[kTargetCount];
 bool g_consumerWoken[kTargetCount] = {};
 
 std::atomic<uint64_t> g_passes{0}, g_samples{0}, g_failedPolls{0}, g_commandBytes{0}, g_cpuMicroseconds{0};
+std::atomic<uint64_t> g_samplesOf[kTargetCount];
 
 uint64_t ThreadCpuMicroseconds() {
     timespec ts{};
@@ -106,13 +107,13 @@ bool SkipThisPass(int t) {
     return false;
 }
 
-// A device that goes away mid-series is told once (the shots taken stay): the reader goes on
-// with its passes and its stop event, but whoever watches the run must learn it.
-void NoteLinkLost() {
-    if (g_linkLost || !PortGone()) return;
-    g_linkLost = true;
-    if (g_messagesAllowed.exchange(false))
-        ShowMessage(FormatLinkLost(ComPortName(g_settings.SerialPort)), kCaptionTransferError, MsgIcon::Error);
+// A device that goes away mid-series is told once (the shots taken stay): the reader stops
+// polling it, and whoever watches the run learns it from the flag.
+bool NoteLinkLost() {
+    if (!PortGone()) return false;
+    if (!g_linkLost.exchange(true) && g_messagesAllowed.exchange(false))
+        ShowMessage(FormatLinkLost(OpenedPortDisplayName(g_settings.SerialPort)), kCaptionTransferError, MsgIcon::Error);
+    return true;
 }
 
 // After every poll: wakes the consumers whose samples are due (`shotOf` a target whose sample
@@ -143,6 +144,7 @@ void PollTargets() {
         }
         QueueSample(t, s, mode);
         ++g_samples;
+        ++g_samplesOf[t];
         WakeConsumersDue(CarriesShot(s) ? t : -1);
     }
     WakeConsumersDue(-1);  // the targets skipped this pass
@@ -188,7 +190,13 @@ void ReaderLoop() {
     NameThisThread("qorw-reader");
     const uint64_t cpuStart = ThreadCpuMicroseconds();
     bool portOpen = PortIsOpen() || OpenPort(g_settings.SerialPort, true) == 0;
-    if (!portOpen) g_messagesAllowed = false;
+    if (!portOpen) {
+        // A unit that answered its detection and whose port cannot be opened now (unplugged, or
+        // taken by another program): a series on this reader gets nothing, and must know it.
+        g_messagesAllowed = false;
+        for (int t = 0; t < kTargetCount; ++t)
+            if (g_linkState[t] >= kLinkBasic) g_linkLost = true;
+    }
     for (int t = 0; t < kTargetCount; ++t) {
         g_skipInterval[t] = 0;
         g_skipCounter[t] = 0;
@@ -198,7 +206,10 @@ void ReaderLoop() {
     while (portOpen && !g_stopEvent.IsSet()) {
         PollTargets();
         WriteQueuedCommands();
-        NoteLinkLost();
+        if (NoteLinkLost()) {
+            portOpen = false;  // nothing more to poll; the queued bytes have nowhere to go
+            break;
+        }
         ++g_passes;
         if ((g_passes & 0xFF) == 0) g_cpuMicroseconds = ThreadCpuMicroseconds() - cpuStart;
         SleepMs(kPassPauseMs);
@@ -221,6 +232,7 @@ void StartReader() {
     g_startedEvent.Reset();
     g_endedEvent.Reset();
     g_passes = g_samples = g_failedPolls = g_commandBytes = g_cpuMicroseconds = 0;
+    for (auto& n : g_samplesOf) n = 0;
     g_linkLost = false;
     g_thread = std::thread(ReaderLoop);
     g_startedEvent.Wait(kStartWaitMs);
@@ -288,7 +300,9 @@ bool SendSwitchingCommand(SwitchCommand command, int t) {
 }
 
 ReaderFigures ReaderStatistics() {
-    return ReaderFigures{g_passes, g_samples, g_failedPolls, g_commandBytes, g_cpuMicroseconds};
+    ReaderFigures figures{g_passes, g_samples, g_failedPolls, g_commandBytes, g_cpuMicroseconds, {}};
+    for (int t = 0; t < kTargetCount; ++t) figures.samplesOf[t] = g_samplesOf[t];
+    return figures;
 }
 
 }  // namespace qorw

@@ -40,6 +40,7 @@ struct ReaderFigures {
     uint64_t failedPolls = 0;
     uint64_t commandBytes = 0;  // queued switching bytes written
     uint64_t cpuMicroseconds = 0;  // CPU time of the reader thread
+    uint64_t samplesOf[5] = {};    // good polls queued, per target
 };
 ReaderFigures ReaderStatistics();
 

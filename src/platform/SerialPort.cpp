@@ -8,8 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <grp.h>
+#include <limits.h>
+#include <stdlib.h>
+
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace qorw {
@@ -43,12 +48,17 @@ bool ApplyRawLineSettings(int fd) {
 bool SerialPort::Open(const std::string& device) {
     Close();
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        openError_ = errno;
+        return false;
+    }
     // Exclusive like the port it stands in for: another console or tool must not share it.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || !ApplyRawLineSettings(fd)) {
+        openError_ = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
         return false;
     }
+    openError_ = 0;
     tcflush(fd, TCIFLUSH);
     fd_ = fd;
     device_ = device;
@@ -135,6 +145,35 @@ std::string DeviceOfMapEntry(const std::string& entryPath) {
 bool CharDeviceExists(const std::string& path) {
     struct stat st{};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+}  // namespace
+
+DeviceAccess DescribeDevice(const std::string& device) {
+    DeviceAccess a;
+    struct stat st{};
+    if (::stat(device.c_str(), &st) != 0) return a;
+    if (const group* g = ::getgrgid(st.st_gid)) a.group = g->gr_name;
+    else a.group = std::to_string(st.st_gid);
+    a.allowed = ::access(device.c_str(), R_OK | W_OK) == 0;
+    // udev names every USB serial adapter by its maker, model and serial number: that name
+    // stays when the adapter is plugged in again, or into another socket.
+    const std::string real = RealPath(device);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/serial/by-id", error)) {
+        if (!real.empty() && RealPath(entry.path().string()) == real) {
+            a.stableName = entry.path().string();
+            break;
+        }
+    }
+    return a;
 }
 
 }  // namespace qorw

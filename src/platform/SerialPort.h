@@ -23,6 +23,9 @@ public:
     // still go out: they are requests and commands the unit must see.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // Why the last Open failed: its errno (EACCES: not allowed; EBUSY or EWOULDBLOCK: held by
+    // another program; ENOENT: not there), 0 after a good one.
+    int OpenError() const { return openError_; }
     // The device went away since it was opened: a hang-up, or a read or write that failed as
     // only a vanished device fails (EIO, ENXIO, ENODEV).
     bool Gone() const { return gone_; }
@@ -43,6 +46,7 @@ private:
     int fd_ = -1;
     std::string device_;
     bool gone_ = false;
+    int openError_ = 0;
 };
 
 // Raw 8N1 at 57600 with reads that never wait in the driver; for any terminal descriptor.
@@ -56,5 +60,14 @@ std::string DefaultComDevice(int number);
 std::string DeviceOfMapEntry(const std::string& entryPath);
 // True when path names a character device (links followed).
 bool CharDeviceExists(const std::string& path);
+
+// What a user sees of a serial device: its stable name under /dev/serial/by-id ("" when it has
+// none), the group that owns it, and whether this user may open it for reading and writing.
+struct DeviceAccess {
+    std::string stableName;
+    std::string group;
+    bool allowed = false;
+};
+DeviceAccess DescribeDevice(const std::string& device);
 
 }  // namespace qorw

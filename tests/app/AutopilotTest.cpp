@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -115,35 +116,62 @@ TEST(Autopilot, ResultsThatCannotBeStoredFailTheRun) {
     }
 }
 
-// The trainer goes away in the middle of the series: the run says so and fails, and the shots
-// taken before are stored.
-TEST(Autopilot, ALinkLostInTheSeriesFailsTheRunAndKeepsTheShots) {
-    qorw::test::TempHome home;
-    home.Write("Exercises/Проверка.exc", "TargetTypes = 1\nTime = 4\nNumShoots = 10\n");
-    home.Write("qorw.cfg", "SerialPort = 1\nAutoLoadExercise = 1\nLastExerciseName = " +
-                               home.File("Exercises/Проверка.exc") + "\n");
-    home.Write("Ports/.keep", "");
-    sim::SimConfig config;
-    config.targets = {true, false, false, false, false};
-    auto script = std::make_unique<sim::ScriptSource>();
-    std::string error;
-    ASSERT_TRUE(script->Parse("0 1 1 0 0 3000\n", &error)) << error;
-    sim::TrainerSim trainer(config, std::move(script));
-    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
-    auto run = std::async(std::launch::async, [&] { return RunConsole(home.Path(), "--autopilot"); });
-    // A shot once the series polls, then the device goes away.
-    const uint64_t before = trainer.Replies();
-    while (trainer.Replies() < before + 200 && run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+// The trainer goes away. In the middle of the series the run says so and fails, and the shots
+// taken before are stored. Between its detection and the series the run fails too, at once, and
+// stores nothing: no target answered, so there is no result to store.
+TEST(Autopilot, ALostLinkFailsTheRunAndStoresOnlyWhatWasShot) {
+    const struct Case {
+        const char* what;
+        bool shotFirst;   // a shot once the series polls, then the unit goes; else it goes first
+        const char* out;  // the stored results the run prints
+        int rows;
+    } cases[] = {
+        {"unit lost in the series", true, "Мишень 1: 1 выстр., сумма 10.0\n", 1},
+        {"unit lost before the series", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qorw::test::TempHome home;
+        home.Write("Exercises/Проверка.exc", "TargetTypes = 1\nTime = 4\nNumShoots = 10\n");
+        home.Write("qorw.cfg", "SerialPort = 1\nAutoLoadExercise = 1\nLastExerciseName = " +
+                                   home.File("Exercises/Проверка.exc") + "\n");
+        // COM1 names the unit's own link, as a stable by-id name would: once the unit is gone
+        // the name leads nowhere (no fallback to a device of this machine).
+        home.Write("Ports/COM1", home.File("unit") + "\n");
+        sim::SimConfig config;
+        config.targets = {true, false, false, false, false};
+        auto script = std::make_unique<sim::ScriptSource>();
+        std::string error;
+        ASSERT_TRUE(script->Parse("0 1 1 0 0 3000\n", &error)) << error;
+        sim::TrainerSim trainer(config, std::move(script));
+        ASSERT_TRUE(trainer.StartOnPty(home.File("unit"), &error)) << error;
+        auto run = std::async(std::launch::async, [&] { return RunConsole(home.Path(), "--autopilot"); });
+        const auto running = [&] { return run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready; };
+        if (c.shotFirst) {
+            const uint64_t before = trainer.Replies();
+            while (trainer.Replies() < before + 200 && running()) {
+            }
+            trainer.WithUnit([](sim::TrainerUnit& u) { u.RaiseShot(1, 1); });
+            while (trainer.WithUnit([](sim::TrainerUnit& u) { return u.Acks(1, 1); }) == 0 && running()) {
+            }
+        } else {
+            // The detection's last cycle asks address 5 for the tenth time; the console then
+            // builds its windows before the series checks the link.
+            const auto lastCycle = [&] {
+                const std::vector<uint8_t> wire = trainer.Received();
+                return std::count(wire.begin(), wire.end(), uint8_t(0xF5)) >= 10;
+            };
+            while (!lastCycle() && running()) {
+            }
+        }
+        trainer.Stop();
+        const CliResult result = run.get();
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("Связь с тренажером потеряна"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, c.out) << result.err;
+        CSQLiteDatabase archive(home.File("Qorw.db"));
+        EXPECT_EQ(archive.Count(), c.rows);
     }
-    trainer.WithUnit([](sim::TrainerUnit& u) { u.RaiseShot(1, 1); });
-    while (trainer.WithUnit([](sim::TrainerUnit& u) { return u.Acks(1, 1); }) == 0 &&
-           run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-    }
-    trainer.Stop();
-    const CliResult result = run.get();
-    EXPECT_EQ(result.status, 1) << result.err;
-    EXPECT_NE(result.err.find("Связь с тренажером потеряна"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "Мишень 1: 1 выстр., сумма 10.0\n") << result.err;
 }
 
 TEST(Autopilot, TheWatchdogWaitsPastTheTimeLimitHoweverLongItIs) {

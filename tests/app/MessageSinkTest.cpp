@@ -2,6 +2,9 @@
 // console run without a person prints its messages and goes on.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -12,6 +15,7 @@
 
 #include "cli/CliRun.h"
 #include "platform/MessageSink.h"
+#include "sim/TrainerSim.h"
 #include "support/TempHome.h"
 #include "ui/QtMessageSink.h"
 
@@ -68,4 +72,35 @@ TEST(MessageSink, AScreenshotWithoutATrainerPrintsTheMessageAndStillSavesThePict
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Невозможно открыть порт COM1"), std::string::npos) << "the message on stderr: " << run.err;
     EXPECT_GT(QImage(QString::fromStdString(home.File("shot.png"))).width(), 100);
+}
+
+// The trainer's port is there but this user may not open it: the console's start-up names the
+// device, the group that owns it and what to do, for the port it was told and in its search.
+TEST(MessageSink, AConsoleThatMayNotOpenThePortSaysWhoMayAndHow) {
+    test::TempHome home;
+    for (int n = 2; n <= 20; ++n) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
+    sim::TrainerSim trainer(sim::SimConfig{});
+    std::string error;
+    ASSERT_TRUE(trainer.StartOnPty(home.File("Ports/COM1"), &error)) << error;
+    ASSERT_EQ(chmod(trainer.SlavePath().c_str(), 0), 0);
+    // Root may open anything: where the tests run as root the console runs as "nobody", who
+    // then must be able to write the folder (settings and counter on the way out).
+    std::string as;
+    if (geteuid() == 0) {
+        as = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        ASSERT_EQ(chmod(home.Path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(home.File("Ports").c_str(), 0755), 0);
+    }
+    const std::string port = "COM1 (" + home.File("Ports/COM1") + ")";
+    for (const char* search : {"0", "1"}) {
+        SCOPED_TRACE(search);
+        home.Write("qorw.cfg", std::string("SerialPort = 1\nFlagAutoFindPort = ") + search + "\n");
+        const test::CliResult run = test::RunProgram(
+            "qorw", "--home '" + home.Path() + "' --screenshot '" + home.File("shot.png") + "'", as);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string told = search[0] == '0' ? "Нет доступа к порту " + port
+                                                  : "Эти порты есть, но открыть их не удалось:\n" + port + ": нет доступа";
+        EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    }
+    trainer.Stop();
 }

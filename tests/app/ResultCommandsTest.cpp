@@ -202,3 +202,34 @@ TEST_F(ResultCommandsFixture, AFailedSaveSaysWhyAndKeepsTheEntry) {
     Trigger(CMainFrame::kSaveToArchive);
     EXPECT_TRUE(prefilled) << "the next try starts from what was typed";
 }
+
+// Target 1 had no series that reached its unit (no trainer, or its port taken by another
+// console): there is only an empty form, with or without the time the series was started.
+TEST_F(ResultCommandsFixture, AResultOfASeriesThatNeverHeardItsTargetIsNotStored) {
+    const struct Case {
+        const char* what;
+        const char* startText;
+    } cases[] = {
+        {"no series started", ""},
+        {"a series started without its unit", "05.09.24   10:20:00"},
+    };
+    g_selectedShooter = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->Exercise()->Stored(0, 0).startText = c.startText;
+        dialogs.modal = Record("Иванов И.И.", "Взвод 1", "", "5");
+        const size_t before = messages.Messages().size();
+        Trigger(CMainFrame::kSaveToArchive);
+        ASSERT_EQ(messages.Messages().size(), before + 1);
+        EXPECT_NE(messages.Messages().back().text.find("мишень 1 не ответила"), std::string::npos)
+            << messages.Messages().back().text;
+        EXPECT_NE(frame->PaneText(0), "Результат записан в архив");
+    }
+    CSQLiteDatabase archive(home.File("Qorw.db"));
+    EXPECT_EQ(archive.Count(), 0);
+
+    // The result with shots beside it is stored as before.
+    g_selectedShooter = 1;
+    Trigger(CMainFrame::kSaveToArchive);
+    EXPECT_EQ(frame->PaneText(0), "Результат записан в архив");
+}

@@ -13,14 +13,14 @@ namespace qorw::test {
 
 CliResult RunCli(const std::string& args) { return RunProgram("qorw-cli", args); }
 
-CliResult RunProgram(const std::string& program, const std::string& args) {
+CliResult RunProgram(const std::string& program, const std::string& args, const std::string& wrapper) {
     const char* bin = std::getenv("QORW_BIN_DIR");
     const std::string exe = std::string(bin ? bin : ".") + "/" + program;
     const std::string errFile = TestOutputDir() + "cli-stderr-" + std::to_string(getpid()) + ".txt";
     CliResult r;
     // A program that hangs (on a message box nobody answers, say) fails its test instead of
     // holding the whole run.
-    const std::string cmd = "timeout -k 5 " + std::to_string(kProgramTimeLimitS) + " " + exe + " " + args + " 2>" + errFile;
+    const std::string cmd = "timeout -k 5 " + std::to_string(kProgramTimeLimitS) + " " + wrapper + (wrapper.empty() ? "" : " ") + exe + " " + args + " 2>" + errFile;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
         size_t n;

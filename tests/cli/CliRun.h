@@ -13,7 +13,7 @@ struct CliResult {
 CliResult RunCli(const std::string& args);
 // A program still running after this long is ended; its status is then 124 or 137.
 constexpr int kProgramTimeLimitS = 240;
-// Any program of build/bin.
-CliResult RunProgram(const std::string& program, const std::string& args);
+// Any program of build/bin; `wrapper` runs it (another user's rights, say), none when empty.
+CliResult RunProgram(const std::string& program, const std::string& args, const std::string& wrapper = "");
 
 }  // namespace qorw::test

@@ -2,6 +2,9 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <regex>
 
 #include "SimLink.h"
@@ -37,7 +40,9 @@ TEST(LinkCli, FindsDetectsAndMonitorsATwoChannelUnit) {
     test::CliResult r = RunCli("ports" + home);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.find("COM1\t"), std::string::npos);
-    EXPECT_NE(r.out.find("COM3\t" + link.home.File("Ports/COM3") + "\n"), std::string::npos) << r.out;
+    // The device, no stable name (a pseudo-terminal has none), its group, and that it may be opened.
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)COM3\t" + link.home.File("Ports/COM3") + "\t-\t[^\t\n]+\tдоступ есть\n")))
+        << r.out;
 
     r = RunCli("find --save" + home);
     EXPECT_EQ(r.status, 0);
@@ -80,6 +85,39 @@ TEST(LinkCli, ReportsAMissingTrainerAndBadWords) {
     EXPECT_EQ(RunCli("monitor --mode triple" + home).status, 2);
     EXPECT_EQ(RunCli("detect --port 64" + home).status, 2);
     EXPECT_EQ(RunCli("ports extra" + home).status, 2);
+}
+
+// A port that is there but that this user may not open: detection names the device, the group
+// that owns it and what to do; the port list and the search tell it apart from an absent port.
+TEST(LinkCli, APortThisUserMayNotOpenIsToldApartAndExplained) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    // Nobody but root may open the pseudo-terminal now. Root may open anything, so where the
+    // tests run as root the commands run as "nobody", who must be able to read the folder.
+    ASSERT_EQ(chmod(link.sim.SlavePath().c_str(), 0), 0);
+    std::string as;
+    if (geteuid() == 0) {
+        as = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        ASSERT_EQ(chmod(link.home.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(link.home.File("Ports").c_str(), 0755), 0);
+    }
+    const std::string home = " --home " + link.home.Path();
+    const std::string port = "COM3 (" + link.home.File("Ports/COM3") + ")";
+
+    test::CliResult r = test::RunProgram("qorw-cli", "detect --port 3" + home, as);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Нет доступа к порту " + port + "."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("sudo usermod -aG "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("войти заново"), std::string::npos) << r.err;
+
+    r = test::RunProgram("qorw-cli", "ports" + home, as);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)COM3\\t[^\n]*\\tнет доступа\n"))) << r.out;
+
+    r = test::RunProgram("qorw-cli", "find" + home, as);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Эти порты есть, но открыть их не удалось:\n" + port + ": нет доступа, группа "),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

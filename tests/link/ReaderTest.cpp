@@ -325,6 +325,7 @@ TEST(Reader, APortThatCannotBeOpenedGivesOneMessageAndNoSamples) {
     g_settings.SerialPort = 5;  // mapped to nothing
     StartReader();
     ASSERT_TRUE(WaitFor([] { return !g_readerRunning; })) << "the reader ends at once";
+    EXPECT_TRUE(g_linkLost) << "a series on this reader must learn that it has no line";
     EXPECT_EQ(StopReader(), 0);
     EXPECT_FALSE(SendSwitchingByte(0x90)) << "nowhere to write it";
     const auto shown = link.messages.Messages();
@@ -333,16 +334,17 @@ TEST(Reader, APortThatCannotBeOpenedGivesOneMessageAndNoSamples) {
     EXPECT_EQ(QueuedSamples(0), 0);
 }
 
-TEST(Reader, ADeviceThatGoesAwayFailsReadsButTheReaderGoesOnAndStops) {
+// The pseudo-terminal closes under the reader: it stops polling the dead port and lets it go
+// (a switching byte has nowhere to go), and still stops by joining.
+TEST(Reader, ADeviceThatGoesAwayEndsThePollingAndTheReaderStillStops) {
     SimLink link(UnitConfig(UnitKind::basic, "1,2"));
     StartPolling(LinkMode::basic);
     TrainerSample s;
     ASSERT_TRUE(WaitFor([&] { return TakeSampleAllChannels(0, s) == kTakeOk; }));
-    link.sim.Stop();  // the pseudo-terminal closes under the reader
-    const uint64_t passes = ReaderStatistics().passes;
-    ASSERT_TRUE(WaitFor([&] { return ReaderStatistics().passes > passes + 50; })) << "the loop goes on";
-    EXPECT_TRUE(SendSwitchingByte(0x90));
-    ASSERT_TRUE(WaitFor([] { return QueuedCommands() == 0; })) << "queued bytes are still taken";
+    link.sim.Stop();
+    ASSERT_TRUE(WaitFor([] { return !g_readerRunning; })) << "no more polls of a dead port";
+    EXPECT_FALSE(SendSwitchingByte(0x90)) << "nowhere to write it";
+    EXPECT_EQ(QueuedCommands(), 0);
     while (TakeSampleAllChannels(0, s) == kTakeOk) {
     }
     const uint64_t samples = ReaderStatistics().samples;
@@ -461,7 +463,8 @@ TEST(Reader, AFullQueueDropsReadingsButNeverAnAcknowledgedShot) {
     EXPECT_EQ(shots, 1);
 }
 
-// The device goes away in the middle of a series: the reader says so once and goes on.
+// The device goes away in the middle of a series: the reader says so once, stops polling the
+// dead port and lets it go, and still ends by joining.
 TEST(Reader, ADeviceThatGoesAwayIsReportedOnce) {
     SimLink link(UnitConfig(UnitKind::basic, "1"));
     StartPolling(LinkMode::basic);
@@ -470,13 +473,15 @@ TEST(Reader, ADeviceThatGoesAwayIsReportedOnce) {
     EXPECT_FALSE(g_linkLost);
     link.sim.Stop();
     ASSERT_TRUE(WaitFor([] { return g_linkLost.load(); }));
-    const uint64_t passes = ReaderStatistics().passes;
-    ASSERT_TRUE(WaitFor([&] { return ReaderStatistics().passes > passes + 20; })) << "the loop goes on";
-    StopReader();
+    ASSERT_TRUE(WaitFor([] { return !g_readerRunning && !PortIsOpen(); })) << "no more polls of a dead port";
+    EXPECT_EQ(StopReader(), 0);
     const auto shown = link.messages.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Ошибка передачи данных!");
-    EXPECT_NE(shown[0].text.find("Связь с тренажером потеряна: порт COM3"), std::string::npos) << shown[0].text;
+    // The device it was open on, though the map's link to it is gone by now.
+    EXPECT_NE(shown[0].text.find("Связь с тренажером потеряна: порт COM3 (" + link.home.File("Ports/COM3") + ")"),
+              std::string::npos)
+        << shown[0].text;
     EXPECT_TRUE(g_linkLost) << "still known after the stop";
 }
 

@@ -131,5 +131,32 @@ TEST(CliZero, ChannelTwoOnlyOnATwoChannelTarget) {
     EXPECT_EQ(r.err, "Канал 2 есть только у двухканальной мишени (статус D).\n");
 }
 
+// A series that nothing but Enter would end: the line lost in the middle ends it, says so and
+// saves nothing; the end of the input ends it as Enter does.
+TEST(CliZero, ALostLineOrTheEndOfInputEndsASeriesWithoutALimit) {
+    CliRange range(UnitKind::basic, "1,2");
+    const std::string fifo = range.link.home.File("enter");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto run = range.Start("zero --target 2 --direction centre --save Тир < " + fifo);
+    const int input = open(fifo.c_str(), O_WRONLY);  // held open: no Enter, no end of input
+    ASSERT_GE(input, 0);
+    ASSERT_TRUE(WaitFor([&] { return range.Lit(2); }));
+    range.Fire(2, 1, Reading{40, 0, 4000});
+    range.link.sim.Stop();
+    CliResult r = run.get();
+    close(input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("выстрел 1:"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Связь с тренажером потеряна: серия прервана, коэффициенты не изменены."), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("Калибровочные коэффициенты"), std::string::npos) << r.out;
+    EXPECT_EQ(range.link.home.Read("Тир.pr"), "") << "nothing saved";
+
+    CliRange again(UnitKind::basic, "1,2");
+    r = again.Start("zero --target 2 --direction centre --save Тир < /dev/null").get();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Ни одного выстрела: коэффициенты не изменены.\n");
+}
+
 }  // namespace
 }  // namespace qorw

@@ -13,6 +13,7 @@
 #include "link/LinkTexts.h"
 #include "link/Reader.h"
 #include "link/Sampling.h"
+#include "platform/SerialPort.h"
 #include "platform/Ticks.h"
 
 namespace qorw::cli {
@@ -24,7 +25,15 @@ void OnInterrupt(int) { g_interrupted = 1; }
 
 int RunPorts(Args args) {
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
-    for (int n : EnumeratePorts()) std::printf("%s\t%s\n", ComPortName(n).c_str(), ComDevicePath(n).c_str());
+    // Per port: its device, the stable name that survives re-plugging ("-" for none), the group
+    // that owns the device and whether this user may open it.
+    for (int n : EnumeratePorts()) {
+        const std::string device = ComDevicePath(n);
+        const DeviceAccess a = DescribeDevice(device);
+        std::printf("%s\t%s\t%s\t%s\t%s\n", ComPortName(n).c_str(), device.c_str(),
+                    a.stableName.empty() ? "-" : a.stableName.c_str(), a.group.c_str(),
+                    a.allowed ? "доступ есть" : "нет доступа");
+    }
     return 0;
 }
 
@@ -33,10 +42,10 @@ int RunFind(Args args) {
     if (int status = LoadLinkSettings(args)) return status;
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
     Say(kSearchingText);
-    std::string name;
-    const int found = SearchTrainer(name);
+    std::string name, refused;
+    const int found = SearchTrainer(name, &refused);
     if (!found) {
-        Say(kTrainerNotFoundText);
+        Say(refused.empty() ? std::string(kTrainerNotFoundText) : FormatTrainerNotFoundWithRefused(refused));
         return 1;
     }
     Say(FormatFoundOn(name));
@@ -104,7 +113,7 @@ int RunMonitor(Args args) {
     return 0;
 }
 
-const CliRegistrar ports({"ports", "ports                           COM-порты, которые есть, и их устройства", RunPorts});
+const CliRegistrar ports({"ports", "ports                           COM-порты, которые есть: устройство, постоянное имя, группа, доступ", RunPorts});
 const CliRegistrar find({"find", "find [--save]                   поиск тренажера по всем портам", RunFind});
 const CliRegistrar detect({"detect", "detect [--port N]               поиск мишеней на порту SerialPort", RunDetect});
 const CliRegistrar monitor({"monitor",

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -25,18 +26,21 @@ void OnInterrupt(int) { g_interrupted = 1; }
 
 void Error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
-// Enter ends the series; a closed input (a script's /dev/null) only stops being watched.
+// Enter ends the series. The end of the input (a script's /dev/null, a closed pipe) is Enter
+// too when nothing else would end it; with a shot count or a time it only stops being watched.
 class EnterKey {
 public:
+    explicit EnterKey(bool endOfInputIsEnter) : endOfInputIsEnter_(endOfInputIsEnter) {}
     bool Pressed() {
         if (!open_) return false;
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) return false;
         char buf[256];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) return false;
         if (n <= 0) {
             open_ = false;
-            return false;
+            return endOfInputIsEnter_;
         }
         for (ssize_t i = 0; i < n; ++i)
             if (buf[i] == '\n') return true;
@@ -45,6 +49,7 @@ public:
 
 private:
     bool open_ = true;
+    bool endOfInputIsEnter_;
 };
 
 struct ZeroOptions {
@@ -125,7 +130,7 @@ int RunZero(Args args) {
     Say("Пристрелка мишени N" + std::to_string(o.target + 1) + ", канал " + std::to_string(o.channel + 1) +
         ": произведите выстрелы " + DirectionText(o.direction) + ". Enter — закончить серию, Ctrl+C — отменить.");
     std::signal(SIGINT, OnInterrupt);
-    EnterKey enter;
+    EnterKey enter(o.shots == 0 && o.seconds <= 0);
     ZeroingSeries series(o.target, o.channel);
     series.Begin();
     const uint32_t start = SteadyTicks();
@@ -136,7 +141,7 @@ int RunZero(Args args) {
             std::printf("выстрел %d: x=%.4f y=%.4f level=%d\n", series.Sums().n, s.rawX, s.rawY, s.level);
             std::fflush(stdout);
         }
-        if (g_interrupted || enter.Pressed()) break;
+        if (g_interrupted || g_linkLost || enter.Pressed()) break;
         if (o.shots > 0 && series.Sums().n >= o.shots) break;
         if (o.seconds > 0 && SteadyTicks() - start >= o.seconds * 1000) break;
         SleepMs(1);
@@ -145,6 +150,11 @@ int RunZero(Args args) {
 
     if (g_interrupted) {
         Error("Серия отменена: коэффициенты не изменены.");
+        return 1;
+    }
+    // Part of a series is not the series the technician shot: nothing is computed from it.
+    if (g_linkLost) {
+        Error("Связь с тренажером потеряна: серия прервана, коэффициенты не изменены.");
         return 1;
     }
     if (series.Sums().n == 0) {

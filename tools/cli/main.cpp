@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "QorwVersion.h"
 #include "config/ProgramFolder.h"
 
 using namespace qorw::cli;
@@ -18,6 +19,10 @@ void PrintHelp(std::FILE* out) {
 int main(int argc, char** argv) {
     qorw::SetProgramFolder(qorw::FindProgramFolder(argc, argv));
     Args args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("qorw-cli %s\n", QORW_VERSION);
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp(args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;

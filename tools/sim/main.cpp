@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QorwVersion.h"
 #include "platform/Ticks.h"
 #include "sim/TrainerSim.h"
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string v, error;
+        if (a == "--version") {
+            std::printf("qorw-sim %s\n", QORW_VERSION);
+            return 0;
+        }
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;

@@ -1,0 +1,55 @@
+// The main frame when the trainer's line goes away: the series has ended with the shots it had,
+// the status bar says the line is lost, and a watch waits for the device to come back. Then the
+// unit is detected again and the next series can start without restarting the console.
+#include <QMetaObject>
+
+#include "config/MainFrame.h"
+#include "config/Settings.h"
+#include "link/LinkReturn.h"
+#include "link/LinkSetup.h"
+#include "link/LinkState.h"
+
+namespace qorw {
+
+namespace {
+// A device that is there again but whose unit does not answer yet (still starting up) is
+// asked again after this long, not at every look.
+constexpr int kDetectAgainAfterMs = 2000;
+}  // namespace
+
+void CMainFrame::WaitForTrainer() {
+    SetPaneText(0, QStringLiteral("Связь с тренажером потеряна. Ожидание подключения..."));
+    ShowCurrentLinkStates();
+    WatchTrainerDevice(0);
+}
+
+void CMainFrame::WatchTrainerDevice(int firstLookMs) {
+    if (!returnWatch_) returnWatch_ = std::make_unique<DeviceReturnWatch>();
+    returnWatch_->Start(g_settings.SerialPort, [this] {
+        QMetaObject::invokeMethod(this, [this] { TrainerDeviceBack(); }, Qt::QueuedConnection);
+    }, firstLookMs);
+}
+
+bool CMainFrame::WaitingForTrainer() const { return returnWatch_ && returnWatch_->Watching(); }
+
+void CMainFrame::TrainerDeviceBack() {
+    returnWatch_->Stop();
+    // Detection needs the port to itself: a series or a zeroing series that runs now (started
+    // while the line was away) is let be, and the device is looked at again afterwards.
+    if (running_) {
+        WatchTrainerDevice(kDetectAgainAfterMs);
+        return;
+    }
+    g_messagesAllowed = false;  // the loss was told once; a failed attempt here tells nothing
+    const bool found = DetectTargets() == 0;
+    ShowCurrentLinkStates();
+    if (!found) {
+        WatchTrainerDevice(kDetectAgainAfterMs);
+        return;
+    }
+    g_linkLost = false;
+    g_messagesAllowed = true;
+    SetPaneText(0, QStringLiteral("Связь с тренажером восстановлена"));
+}
+
+}  // namespace qorw
