@@ -20,6 +20,8 @@ class TargetSwitches;
 
 constexpr int kMainRunner = 100;
 constexpr int kMaxProgrammeLines = 100;
+// The longest wait one line may ask for: a hundred of them still fit the run's millisecond clock.
+constexpr double kMaxWaitSeconds = 36000;
 constexpr size_t kProgrammeLineChars = 49;  // one line of the file holds at most this much
 constexpr int kRandomTimerId = 130;
 constexpr int kDefaultTimerBase = 80;
@@ -37,7 +39,8 @@ public:
     CSmartTarget& operator=(const CSmartTarget&) = delete;
 
     // Programme + name + ".act" in the program folder. 1 when read, 0 (and a message, and an
-    // empty programme) when the file cannot be opened.
+    // empty programme) when the file cannot be opened or a wait in it is no number of seconds
+    // from 0 to kMaxWaitSeconds.
     int Load(const std::string& name);
     // Every line, each ending in a line feed. False when the file cannot be written.
     bool Save(const std::string& path) const;

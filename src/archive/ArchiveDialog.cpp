@@ -201,14 +201,16 @@ std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
         return std::nullopt;
     }
     std::optional<ArchivedResult> found;
+    std::string error;
     try {
         CSQLiteDatabase db(ArchivePath());
-        found = LoadArchivedResult(db, CodeOfCell(grid_->Model().Cell(row, 0)));
+        found = LoadArchivedResult(db, CodeOfCell(grid_->Model().Cell(row, 0)), &error);
     } catch (const CSQLiteDatabase::Err& e) {
         Tell(e.what(), MsgIcon::Error);
         return std::nullopt;
     }
-    if (!found) Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
+    if (!error.empty()) Tell("Запись не удается прочитать: файл архива поврежден.\n" + error, MsgIcon::Error);
+    else if (!found) Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
     return found;
 }
 

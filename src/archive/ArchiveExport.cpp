@@ -1,6 +1,7 @@
 #include "archive/ArchiveExport.h"
 
 #include "archive/ArchiveGrid.h"
+#include "config/FileErrors.h"
 #include "config/ProgramFolder.h"
 
 namespace qorw {
@@ -87,6 +88,9 @@ ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int
     SheetFiller filler(book, formats, rowsPerSheet);
 
     ExportOutcome outcome;
+    // The workbook never takes the place of the archive, nor of a link, a pipe or a device.
+    outcome.error = UnfitTargetReason(xlsPath, ArchivePath());
+    if (!outcome.error.empty()) return outcome;
     db.SetFilter({});
     ArchiveCells cells;  // one set for every row: their strings keep their storage
     const int rc = db.ForEachRow([&](const ArchiveRow& row) {

@@ -20,6 +20,7 @@ struct ExportOutcome {
 };
 
 // Clears the database's filter: the export always takes every row, whatever a search shows.
+// Refuses (with the reason in error) a target that is the archive file or no regular file.
 ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int rowsPerSheet = xls::Sheet::kMaxRows);
 
 }  // namespace qorw

@@ -62,8 +62,15 @@ ArchiveFilter BuildSearchFilter(const ArchiveSearch& s) {
     AddCondition(f, "Comment", s.comment);
     if (!s.date.empty()) {
         if (!f.condition.empty()) f.condition += " AND ";
-        f.condition += "(\"DateTime\" LIKE '%' || ? || '%')";
-        f.values.push_back(s.date);
+        // Any part of the date matches; what the user typed is matched as typed, so '%' and '_'
+        // stand for themselves rather than for any text.
+        f.condition += "(\"DateTime\" LIKE '%' || ? || '%' ESCAPE '\\')";
+        std::string pattern;
+        for (char c : s.date) {
+            if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+            pattern += c;
+        }
+        f.values.push_back(pattern);
     }
     return f;
 }

@@ -11,10 +11,14 @@ int64_t CodeOfCell(const std::string& cell) {
     return code ? int64_t(*code) : 0;
 }
 
-std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code) {
+std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code, std::string* error) {
+    if (error) error->clear();
     if (code <= 0) return std::nullopt;
     db.SetFilter(ArchiveFilter::ByCode(code));
-    if (db.Fetch() != CSQLiteDatabase::kOk) return std::nullopt;
+    if (db.Fetch() != CSQLiteDatabase::kOk) {
+        if (error) *error = db.LastError();
+        return std::nullopt;
+    }
     ArchivedResult a;
     a.storedShots = DecodeRow(db.Row(), a.exercise, a.result);
     RecomputeMissCodes(a.result, a.storedShots);

@@ -213,7 +213,13 @@ int CSQLiteDatabase::Fetch() {
         CopyRow();
         any = true;
     }
-    if (rc != SQLITE_DONE || !any) return Fail(kStepFailed);
+    if (rc != SQLITE_DONE) return Fail(kStepFailed);
+    if (!any) {
+        // Nothing matched: not a failure of the file, so no error to tell.
+        Fail(kStepFailed);
+        lastError_.clear();
+        return kStepFailed;
+    }
     Release();
     return kOk;
 }

@@ -64,7 +64,8 @@ public:
     // 0: the next older matching row is current; 4: none left; 1..3 failed. 4 and 1..3 set End().
     int Next();
     // Reads the rows matching the filter (or, without one, the current Code); the last one read
-    // stays current. 0: a row was read; 3: none; 1, 2 failed.
+    // stays current. 0: a row was read; 3: none (LastError() empty) or the read failed on the way;
+    // 1, 2 failed.
     int Fetch();
     // The current row as the result of target position 1; see DecodeRow. Returns 0.
     int Decode(ExerciseDescription& exercise, ShooterResult& result) const;

@@ -7,7 +7,7 @@ namespace qorw {
 
 std::vector<std::string> ReadCommentList() {
     const std::optional<std::string> text = ReadTextFile(ProgramPath("Qorw.cmt"));
-    return text ? SplitLines(*text) : std::vector<std::string>{};
+    return text ? SplitLines(*text, kMaxCommentLines) : std::vector<std::string>{};
 }
 
 }  // namespace qorw

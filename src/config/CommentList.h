@@ -5,7 +5,12 @@
 
 namespace qorw {
 
-// Every line of the file (CR LF or LF, UTF-8 or Windows-1251); none when it is missing.
+// The dialog's list takes as many lines as the console's other line files hold; a longer file
+// would only make the dialog slow to open (a million lines took seconds).
+constexpr size_t kMaxCommentLines = 1001;
+
+// The lines of the file (CR LF or LF, UTF-8 or Windows-1251), the first kMaxCommentLines of
+// them; none when it is missing.
 std::vector<std::string> ReadCommentList();
 
 }  // namespace qorw

@@ -7,6 +7,8 @@
 namespace qorw {
 
 constexpr int kTargetPositions = 5;
+// Sighting shots a series keeps; a description asking for more gets these.
+constexpr int kMaxSightingShots = 10;
 
 struct WindowRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

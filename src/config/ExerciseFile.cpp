@@ -97,7 +97,12 @@ std::vector<KeyRule> Rules(ExerciseDescription& d) {
         {"SoundEnd", t(d.SoundEnd)},
         {"WeaponType", i(d.WeaponType)},
         {"Qor_mode", i(d.Qor_mode)},
-        {"NumPreShoots", i(d.NumPreShoots)},
+        // Bounded here, so every reader of the description (the statistics strip counts circles
+        // with it) may add it to other counts.
+        {"NumPreShoots",
+         [&d](const std::string& l) {
+             if (ScanInt(l, d.NumPreShoots)) d.NumPreShoots = std::clamp(d.NumPreShoots, 0, kMaxSightingShots);
+         }},
         {"AutoPrint", i(d.AutoPrint)},
         {"CalibrationFile", [&d](const std::string& l) { ScanCalibrationFile(l, d); }},
         {"SmartTargetFileName", t(d.SmartTargetFileName)},

@@ -1,5 +1,7 @@
 #include "config/FileErrors.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -7,17 +9,16 @@
 
 namespace qorw {
 
-std::string FileErrorText(int error) {
-    switch (error) {
-        case ENOENT: return "файл не найден";
-        case EACCES:
-        case EPERM: return "нет доступа";
-        case EROFS: return "диск доступен только для чтения";
-        case EBUSY: return "файл занят";
-        case EISDIR: return "это папка, а не файл";
-        case ENAMETOOLONG: return "слишком длинное имя";
-        default: return "ошибка файловой системы (код " + std::to_string(error) + ")";
-    }
+std::string UnfitTargetReason(const std::string& path, const std::string& protect) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return {};  // a new name
+    if (S_ISDIR(st.st_mode)) return FileErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "это не обычный файл";
+    struct stat guarded{};
+    if (!protect.empty() && ::stat(protect.c_str(), &guarded) == 0 && guarded.st_dev == st.st_dev &&
+        guarded.st_ino == st.st_ino)
+        return "это файл архива";
+    return {};
 }
 
 bool RemoveFileReporting(const std::string& path) {

@@ -2,10 +2,14 @@
 // File operations the user asked for that failed, told in Russian.
 #include <string>
 
+#include "platform/FileReplacement.h"  // FileErrorText
+
 namespace qorw {
 
-// The reason for an errno value of a file operation ("нет доступа", ...).
-std::string FileErrorText(int error);
+// Why a document the user named (a workbook, a PDF) may not go to path: "" for a new name or a
+// regular file. A link, a pipe, a device or a folder is never replaced by a plain file, nor the
+// file at protect (the archive, whichever name leads to it).
+std::string UnfitTargetReason(const std::string& path, const std::string& protect = {});
 // Removes path. On failure shows "Не удается удалить файл ..." with the reason (caption: the
 // application title) and returns false.
 bool RemoveFileReporting(const std::string& path);

@@ -1,5 +1,6 @@
 #include "config/Settings.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -44,7 +45,10 @@ std::vector<KeyRule> Rules(ProgramSettings& s) {
         {"TraceLenght", u(s.TraceLenght)},
         {"FlagDefaultPrinter", u(s.FlagDefaultPrinter)},
         {"LastExerciseName", [&s](const std::string& l) { ScanText(l, s.LastExerciseName); }},
-        {"TraceLineWidth", u(s.TraceLineWidth)},
+        {"TraceLineWidth",
+         [&s](const std::string& l) {
+             if (ScanUnsigned(l, s.TraceLineWidth)) s.TraceLineWidth = std::min(s.TraceLineWidth, kMaxTraceLineWidth);
+         }},
         {"FlagAutoFindPort", u(s.FlagAutoFindPort)},
     };
 }

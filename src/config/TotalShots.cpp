@@ -1,5 +1,10 @@
 #include "config/TotalShots.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,8 +61,60 @@ int WriteTotalShotsFile(const std::string& path, int32_t count) {
     return WriteFileBytes(path, std::string(block.begin(), block.end())) ? 0 : 1;
 }
 
-int ReadTotalShots() { return ReadTotalShotsFile(ProgramPath(kFileName), g_totalShots); }
+namespace {
 
-int WriteTotalShots() { return WriteTotalShotsFile(ProgramPath(kFileName), g_totalShots.load()); }
+// The count as the file held it when this console last read or wrote it. What the console adds
+// is its count less this, so a second console on the same program folder keeps its shots too.
+std::atomic<int32_t> g_countInFile{0};
+
+// Two consoles adding to the file at once would each read it before the other wrote: the
+// program folder is held for the read and the write (released by the system if the process
+// dies). Without a lock the count is still written.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& file) {
+        const size_t slash = file.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Counts wrap round as the 32-bit counter itself does.
+int32_t Added(int32_t base, int32_t more) { return int32_t(uint32_t(base) + uint32_t(more)); }
+int32_t Less(int32_t base, int32_t less) { return int32_t(uint32_t(base) - uint32_t(less)); }
+
+}  // namespace
+
+int ReadTotalShots() {
+    const int status = ReadTotalShotsFile(ProgramPath(kFileName), g_totalShots);
+    g_countInFile = g_totalShots.load();
+    return status;
+}
+
+int WriteTotalShots() {
+    const std::string path = ProgramPath(kFileName);
+    FolderLock lock(path);
+    const int32_t now = g_totalShots.load();
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    const std::optional<int32_t> inFile = bytes ? DecodeTotalShots(*bytes) : std::nullopt;
+    // A file that went away (or was damaged) takes this console's count as it stands.
+    const int32_t count = inFile ? Added(*inFile, Less(now, g_countInFile.load())) : now;
+    if (WriteTotalShotsFile(path, count) != 0) return 1;
+    // Shots taken while the file was written stay counted on top of the other consoles' ones.
+    g_totalShots.fetch_add(Less(count, now));
+    g_countInFile = count;
+    return 0;
+}
 
 }  // namespace qorw

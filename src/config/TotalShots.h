@@ -13,7 +13,9 @@ extern std::atomic<int32_t> g_totalShots;
 
 // 0 when read, 1 when the file could not be opened or is shorter than 25 bytes (then 0 shots).
 int ReadTotalShots();
-// 0 when written, 1 when the file could not be created (the count stays in memory).
+// 0 when written, 1 when the file could not be created (the count stays in memory). What this
+// console counted since it last read or wrote the file is added to the count the file holds now,
+// so consoles sharing a program folder never write back each other's older counts.
 int WriteTotalShots();
 
 constexpr size_t kTotalShotsFileSize = 25;

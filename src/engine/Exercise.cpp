@@ -1,9 +1,12 @@
 #include "engine/Exercise.h"
 
 #include <QWidget>
+#include <cerrno>
 
 #include "active/SmartTarget.h"
 #include "config/ExerciseFile.h"
+#include "config/FileErrors.h"
+#include "config/ProgramFolder.h"
 #include "config/TotalShots.h"
 #include "engine/ExerciseHost.h"
 #include "engine/ExerciseLayout.h"
@@ -166,7 +169,13 @@ void CExercise::Close() {
     host_.SetPaneText(5, ClosedCountsPaneText());
     host_.ShowExerciseMenu(false);
     StopReader();
-    WriteTotalShots();
+    // The count stays in memory and goes to the file at the next close; the instructor learns
+    // now that the file lags behind (a full disk, a read-only folder).
+    if (WriteTotalShots() != 0) {
+        const int error = errno;
+        host_.SetPaneText(0, QString::fromStdString("Не удается записать счетчик выстрелов " + ProgramPath("Qor.tsh") +
+                                                    ": " + FileErrorText(error)));
+    }
 }
 
 bool CExercise::HasResult(int shooter, int index) const {

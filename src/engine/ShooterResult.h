@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "config/ExerciseDescription.h"
 #include "targets/ShotRecord.h"
 
 namespace qorw {
 
 constexpr int kMaxShots = 100;
-constexpr int kMaxSightingShots = 10;
 
 struct ShooterResult {
     int shots = 0;          // scored shots recorded

@@ -11,6 +11,7 @@
 
 #include "platform/MessageSink.h"
 #include "targets/ResultPage.h"
+#include "ui/PdfOutput.h"
 
 namespace qorw {
 
@@ -42,16 +43,19 @@ int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool
 int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result,
                   int shotsHeld) {
     printer.setDocName(QStringLiteral("TargetPrint"));
-    QPainter painter;
-    if (!painter.begin(&printer)) return Failed("Ошибка вывода документа на печать!");
-    DrawResultPage(painter, QSize(printer.width(), printer.height()), exercise, result, shotsHeld);
-    // A page or a job that fails is a failure, not a page printed.
-    if (printer.printerState() == QPrinter::Error) {
-        painter.end();
-        return Failed("Ошибка вывода документа на печать! (2)");
+    const std::string failed = PrintDocument(printer, [&](QPainter& painter, QPagedPaintDevice& device) {
+        DrawResultPage(painter, QSize(device.width(), device.height()), exercise, result, shotsHeld);
+        return true;
+    });
+    if (failed.empty()) return kPrinted;
+    // A PDF file that could not be written says where and why; the old file there stays.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        ShowMessage("Ошибка вывода документа на печать!\nНе удается записать файл " +
+                        printer.outputFileName().toStdString() + ": " + failed + ".",
+                    kAppTitle, MsgIcon::Error, MsgButtons::Ok);
+        return kPrintFailed;
     }
-    if (!painter.end()) return Failed("Ошибка вывода документа на печать! (3)");
-    return kPrinted;
+    return Failed("Ошибка вывода документа на печать!");
 }
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* owner) {

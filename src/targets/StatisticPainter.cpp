@@ -238,7 +238,8 @@ void StatisticPainter::DrawCompetition(const ShooterResult& result, int n, bool 
 }
 
 void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, bool review) {
-    const int N = l_.exercise->NumPreShoots + l_.exercise->NumShoots;
+    const int N = std::clamp(l_.exercise->NumPreShoots, 0, kMaxSightingShots) +
+                  std::clamp(l_.exercise->NumShoots, 0, kMaxShots);
     if (N <= 0) return;
     int f = std::max(0, (l_.width - 2 * d_) / N);
     if (f > 2 * R_) f = int(1.5 * R_);

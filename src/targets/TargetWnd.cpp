@@ -136,7 +136,8 @@ void CTargetWnd::RebuildTools() {
     };
     const double w = scale_;
     const int shotWidth = int(0.9 * w + 1);
-    const int traceWidth = int(int(g_settings.TraceLineWidth) * w + 1);
+    // The settings dialog takes any number: bounded as the file's value is.
+    const int traceWidth = int(double(std::min(g_settings.TraceLineWidth, kMaxTraceLineWidth)) * w + 1);
     const bool chest = type_ == kTargetChest;
     for (int k = 0; k < 2; ++k) {
         const Colours& c = kColours[k];

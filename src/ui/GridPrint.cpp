@@ -8,6 +8,7 @@
 
 #include "ui/GridFitting.h"
 #include "ui/GridWidget.h"
+#include "ui/PdfOutput.h"
 
 namespace qorw {
 
@@ -80,43 +81,46 @@ GridPrintout CGridWidget::Printout() const {
 bool CGridWidget::Print(QPrinter& printer) const { return PrintGrid(Printout(), printer); }
 
 bool PrintGrid(const GridPrintout& table, QPrinter& printer) {
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    QFont font = table.font;
-    font.setPointSizeF(8);
-    QFont bold = font;
-    bold.setBold(true);
-    p.setFont(font);
-    const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    const int columns = int(table.headers.size());
-    const PageGeometry g = Layout(area, QFontMetricsF(font, &printer), table.rowNumberFraction, table.fractions, columns);
-    QPen pen(Qt::black);
-    pen.setWidthF(std::max(1.0, printer.resolution() / 200.0));
-    p.setPen(pen);
-
-    const int rows = int(table.rows.size());
-    const int pages = std::max(1, (rows + g.rowsPerPage - 1) / g.rowsPerPage);
     // A range chosen in the print dialog; 0 means every page.
-    const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), pages) : 1;
-    const int last = printer.toPage() > 0 ? std::clamp(printer.toPage(), first, pages) : pages;
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage()) return false;
-        double top = area.top();
-        p.setFont(bold);
-        DrawRow(p, g, top, table.headers, QStringLiteral(" "));
-        p.setFont(font);
-        const int end = std::min(rows, page * g.rowsPerPage);
-        for (int r = (page - 1) * g.rowsPerPage; r < end; ++r) {
-            top += g.rowHeight;
-            QStringList cells;
-            cells.reserve(columns);
-            for (const std::string& cell : table.rows[size_t(r)]) cells.append(QString::fromStdString(cell));
-            DrawRow(p, g, top, cells, QString::number(r + 1));
-        }
-        const QRectF footer(area.left(), area.bottom() - g.rowHeight, area.width(), g.rowHeight);
-        p.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter, QString::asprintf("Page %d of %d", page, pages));
-    }
-    return p.end();
+    const int fromPage = printer.fromPage(), toPage = printer.toPage();
+    return PrintDocument(printer, [&](QPainter& p, QPagedPaintDevice& device) {
+               QFont font = table.font;
+               font.setPointSizeF(8);
+               QFont bold = font;
+               bold.setBold(true);
+               p.setFont(font);
+               const QRectF area(0, 0, device.width(), device.height());
+               const int columns = int(table.headers.size());
+               const PageGeometry g =
+                   Layout(area, QFontMetricsF(font, &device), table.rowNumberFraction, table.fractions, columns);
+               QPen pen(Qt::black);
+               pen.setWidthF(std::max(1.0, device.logicalDpiX() / 200.0));
+               p.setPen(pen);
+
+               const int rows = int(table.rows.size());
+               const int pages = std::max(1, (rows + g.rowsPerPage - 1) / g.rowsPerPage);
+               const int first = fromPage > 0 ? std::min(fromPage, pages) : 1;
+               const int last = toPage > 0 ? std::clamp(toPage, first, pages) : pages;
+               for (int page = first; page <= last; ++page) {
+                   if (page > first && !device.newPage()) return false;
+                   double top = area.top();
+                   p.setFont(bold);
+                   DrawRow(p, g, top, table.headers, QStringLiteral(" "));
+                   p.setFont(font);
+                   const int end = std::min(rows, page * g.rowsPerPage);
+                   for (int r = (page - 1) * g.rowsPerPage; r < end; ++r) {
+                       top += g.rowHeight;
+                       QStringList cells;
+                       cells.reserve(columns);
+                       for (const std::string& cell : table.rows[size_t(r)]) cells.append(QString::fromStdString(cell));
+                       DrawRow(p, g, top, cells, QString::number(r + 1));
+                   }
+                   const QRectF footer(area.left(), area.bottom() - g.rowHeight, area.width(), g.rowHeight);
+                   p.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter, QString::asprintf("Page %d of %d", page, pages));
+               }
+               return true;
+           })
+        .empty();
 }
 
 }  // namespace qorw

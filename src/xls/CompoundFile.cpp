@@ -1,11 +1,10 @@
 #include "xls/CompoundFile.h"
 
-#include <cerrno>
+#include "platform/FileReplacement.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 
 namespace qorw::xls {
 
@@ -40,10 +39,6 @@ std::string DirectoryEntry(const std::string& name, uint8_t type, uint32_t child
     Put32(e, 120, size);
     return e;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -109,26 +104,16 @@ bool WriteCompoundFile(const std::string& path, const std::string& streamName,
         Put32(difat, d * kSectorSize + 4 * (kIdsPerSector - 1), d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
     }
 
-    const std::string temp = path + ".part";
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(temp.c_str(), "wb"));
-    auto fail = [&](int err) {
-        if (error) *error = std::strerror(err);
-        f.reset();
-        std::remove(temp.c_str());
-        return false;
-    };
-    if (!f) return fail(errno);
-    bool ok = std::fwrite(header.data(), 1, header.size(), f.get()) == header.size();
-    for (std::string_view c : chunks) ok = ok && std::fwrite(c.data(), 1, c.size(), f.get()) == c.size();
+    FileReplacement file(path);
+    bool ok = file.Write(header);
+    for (std::string_view c : chunks) ok = ok && file.Write(c);
     const std::string pad(size_t(streamSectors) * kSectorSize - size, '\0');
     for (const std::string* part : std::initializer_list<const std::string*>{&pad, &directory, &fatBytes, &difat})
-        ok = ok && std::fwrite(part->data(), 1, part->size(), f.get()) == part->size();
-    if (!ok) return fail(errno ? errno : EIO);
-    if (std::fclose(f.release()) != 0) {
-        f.reset();
-        return fail(errno);
+        ok = ok && file.Write(*part);
+    if (!ok || !file.Commit()) {
+        if (error) *error = FileErrorText(file.Error());
+        return false;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
     return true;
 }
 

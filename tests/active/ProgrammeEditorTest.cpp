@@ -40,6 +40,7 @@ TEST(ProgrammeLines, DelayAndActionLinesWithTheirChecks) {
         {"0", ""},          {"0.01", ""},        {"0.02", "3 0.0"}, {"-1", std::nullopt},
         {"", std::nullopt}, {"2.5с", std::nullopt}, {"1.2.3", std::nullopt},
         {tooLong.c_str(), std::nullopt},  // longer than a programme line
+        {"36000", "3 36000.0"}, {"36000.1", std::nullopt}, {"99999999999", std::nullopt},  // past any series
     };
     for (const DelayCase& c : delays) EXPECT_EQ(DelayLine(c.text), c.line) << c.text;
 

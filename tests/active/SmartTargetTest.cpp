@@ -72,6 +72,26 @@ TEST(SmartTarget, DelaysAddUpAndTruncateTowardZero) {
     EXPECT_EQ(r->StartTimes(), (std::vector<uint32_t>{32299, 32299, 36399, 36399, 36399, 36399, 36399}));
 }
 
+// A wait that is no number of seconds, or longer than any series, would run at once: the
+// programme is refused with a message naming the line, and nothing of it is kept.
+TEST(SmartTarget, AWaitThatIsNoNumberOrPastAnySeriesRefusesTheProgramme) {
+    TempHome home;
+    test::RecordingMessageSink messages;
+    Range range;
+    auto r = range.Runner(kMainRunner);
+    for (const char* wait : {"3 nan", "3 inf", "3 -inf", "3 1e308", "3 36000.5"}) {
+        home.Write("w.act", std::string("1 0\n") + wait + "\n2 0\n");
+        EXPECT_EQ(r->Load("w"), 0) << wait;
+        EXPECT_EQ(r->Count(), 0) << wait;
+    }
+    ASSERT_EQ(messages.Messages().size(), 5u);
+    EXPECT_EQ(messages.Messages()[0].text, "Ошибка в программе активных мишеней w: строка 2, неверное время ожидания.");
+    home.Write("w.act", "1 0\n3 36000\n2 0\n");
+    ASSERT_EQ(r->Load("w"), 1) << "the longest wait stays";
+    r->Start();
+    EXPECT_EQ(r->StartTimes(), (std::vector<uint32_t>{0, 36000000, 36000000}));
+}
+
 TEST(SmartTarget, ExampleProgrammeLightsThenHoldsOnStop) {
     TempHome home;
     home.Write("Пример.act", "3 2.0\r\n1 0\r\n3 1.5\r\n2 0\r\n10\r\n");

@@ -90,7 +90,7 @@ TEST(Database, QuotesAndCyrillicAreStoredAndFoundAsTheyStand) {
 
 TEST(Database, SearchFilterIsBuiltInFieldOrderAndNextStaysWithinIt) {
     const ArchiveFilter f = BuildSearchFilter({.name = "Smith", .date = "05.09", .mark = "5"});
-    EXPECT_EQ(f.condition, "(\"Name1\" = ?) AND (\"Mark\" = ?) AND (\"DateTime\" LIKE '%' || ? || '%')");
+    EXPECT_EQ(f.condition, "(\"Name1\" = ?) AND (\"Mark\" = ?) AND (\"DateTime\" LIKE '%' || ? || '%' ESCAPE '\\')");
     ASSERT_EQ(f.values.size(), 3u);
     EXPECT_EQ(std::get<std::string>(f.values[1]), "5");
     EXPECT_TRUE(BuildSearchFilter({}).Empty());
@@ -112,6 +112,16 @@ TEST(Database, SearchFilterIsBuiltInFieldOrderAndNextStaysWithinIt) {
     EXPECT_EQ(db.Count(), 20) << "the date matches any part";
     db.SetFilter(BuildSearchFilter({.date = "06.09"}));
     EXPECT_EQ(db.Count(), 0);
+    // What the user types is matched as typed: no character stands for others.
+    ShooterResult odd = MakeResult(1, "Особый");
+    odd.startText = "05.09.24 100%_\\x";
+    Store(db, odd);
+    const std::pair<const char*, int> dates[] = {{"%", 1}, {"_", 1}, {"0_.09", 0}, {"05%24", 0}, {"\\", 1},
+                                                 {"0%_\\x", 1}, {"05.09", 21}};
+    for (const auto& [date, count] : dates) {
+        db.SetFilter(BuildSearchFilter({.date = date}));
+        EXPECT_EQ(db.Count(), count) << date;
+    }
 }
 
 TEST(Database, FileWithoutTheTableGetsItAndKeepsItsOtherTables) {

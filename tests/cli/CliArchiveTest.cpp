@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "CliRun.h"
@@ -7,6 +11,7 @@
 #include "archive/ArchiveFixture.h"
 #include "archive/CSQLiteDatabase.h"
 #include "config/TextFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 
 using namespace qorw;
@@ -135,4 +140,93 @@ TEST(CliArchive, ADamagedArchiveFailsWithAMessageAndKeepsTheEarlierWorkbook) {
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find("не изменен"), std::string::npos) << r.err;
     EXPECT_EQ(home.Read("Qor.xls"), earlier);
+
+    // A row on the damaged page is not a missing row: show and print say the archive is damaged.
+    std::string damagedCode;
+    for (int code = 1; code <= 150; ++code) {
+        r = RunCli("archive show " + std::to_string(code) + h);
+        EXPECT_EQ(r.err.find("в архиве нет"), std::string::npos) << code << ": " << r.err;
+        if (r.status == 0) continue;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("ошибка чтения архива"), std::string::npos) << code << ": " << r.err;
+        if (damagedCode.empty()) damagedCode = std::to_string(code);
+    }
+    ASSERT_FALSE(damagedCode.empty()) << "some row lies on the damaged page";
+    r = RunCli("archive print " + damagedCode + " --pdf '" + home.File("p.pdf") + "'" + h);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ошибка чтения архива"), std::string::npos) << r.err;
+    EXPECT_EQ(home.Read("p.pdf"), "");
+}
+
+// The workbook and the printed page go only to a new name or a plain file: never over the
+// archive (by any name), nor in place of a link, a pipe, a device or a folder. Whatever was
+// there stays as it was.
+TEST(CliArchive, ExportAndPrintRefuseWhatIsNoPlainFile) {
+    TempHome home;
+    const std::string h = " --home '" + home.Path() + "'";
+    Store("Портос", "", 5);
+    const std::string archive = home.Read("Qorw.db");
+    home.Write("real.xls", "earlier");
+    ASSERT_EQ(::symlink(home.File("real.xls").c_str(), home.File("link.xls").c_str()), 0);
+    ASSERT_EQ(::link(ArchivePath().c_str(), home.File("hard.xls").c_str()), 0);
+    ASSERT_EQ(::mkfifo(home.File("pipe.xls").c_str(), 0600), 0);
+    home.Write("folder.xls/x", "");
+    struct Case {
+        std::string name, reason;
+    };
+    std::vector<Case> cases = {{"Qorw.db", "это файл архива"},      {"./Qorw.db", "это файл архива"},
+                               {"hard.xls", "это файл архива"},     {"link.xls", "это не обычный файл"},
+                               {"pipe.xls", "это не обычный файл"}, {"folder.xls", "это папка, а не файл"}};
+    // A device node of our own (the numbers of /dev/null), never a real one: only root makes it.
+    if (::mknod(home.File("node.xls").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        cases.push_back({"node.xls", "это не обычный файл"});
+    else
+        std::printf("[ note ] no device node case: mknod needs root\n");
+    for (const Case& c : cases) {
+        const std::string target = "'" + home.Path() + c.name + "'";
+        for (const std::string& command : {"archive export " + target, "archive print 1 --pdf " + target}) {
+            const CliResult r = RunCli(command + h);
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << command << ": " << r.err;
+        }
+    }
+    EXPECT_EQ(home.Read("Qorw.db"), archive);
+    EXPECT_EQ(home.Read("real.xls"), "earlier");
+    struct stat st{};
+    ASSERT_EQ(::lstat(home.File("link.xls").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(home.File("pipe.xls").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (cases.back().name == "node.xls") {
+        ASSERT_EQ(::lstat(home.File("node.xls").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    // A new name and a plain file are written.
+    EXPECT_EQ(RunCli("archive export '" + home.File("new.xls") + "'" + h).status, 0);
+    EXPECT_EQ(RunCli("archive export '" + home.File("real.xls") + "'" + h).status, 0);
+    EXPECT_NE(home.Read("real.xls"), "earlier");
+}
+
+// A full disk: the export and the printed page fail with the reason, the earlier file stays
+// whole and no temporary file is left beside it.
+TEST(CliArchive, AFullDiskFailsTheExportAndThePageAndKeepsTheEarlierFiles) {
+    TempHome home;
+    const std::string h = " --home '" + home.Path() + "'";
+    Store("Портос", "", 5);
+    home.Write("Qor.xls", "earlier workbook");
+    home.Write("page.pdf", "earlier page");
+    const std::vector<std::string> before = FolderEntries(home.Path());
+    for (const std::string& command : {std::string("archive export"), "archive print 1 --pdf '" + home.File("page.pdf") + "'"}) {
+        CliResult r;
+        {
+            FileSizeLimit fullDisk(2048);
+            r = RunCli(command + h);
+        }
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("не удается записать файл"), std::string::npos) << command << ": " << r.err;
+        EXPECT_NE(r.err.find("превышен допустимый размер файла"), std::string::npos) << command << ": " << r.err;
+    }
+    EXPECT_EQ(home.Read("Qor.xls"), "earlier workbook");
+    EXPECT_EQ(home.Read("page.pdf"), "earlier page");
+    EXPECT_EQ(FolderEntries(home.Path()), before);
 }

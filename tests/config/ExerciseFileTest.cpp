@@ -195,6 +195,10 @@ TEST(ExerciseFile, LinesAreReadOneByOneOverTheDefaults) {
         {"garbage lines", std::string("\0\0\n\xff\xfe\n=\n Time = 3\n", 18), [](auto& d) { return d.Time == 3; }},
         {"line 1002 is never read", std::string(1001, '\n') + "Time = 30\n", [](auto& d) { return d.Time == 0; }},
         {"line 1001 is", std::string(1000, '\n') + "Time = 30\n", [](auto& d) { return d.Time == 30; }},
+        {"more sighting shots than a series keeps", "Qor_mode = 1\nNumPreShoots = 2147483647\n",
+         [](auto& d) { return d.NumPreShoots == kMaxSightingShots; }},
+        {"a negative count of sighting shots", "NumPreShoots = -2147483648\n", [](auto& d) { return d.NumPreShoots == 0; }},
+        {"ten sighting shots stay", "NumPreShoots = 10\n", [](auto& d) { return d.NumPreShoots == 10; }},
         {"a long value is kept whole", "SmartTargetFileName = " + std::string(400, 'a') + "\n",
          [](auto& d) { return d.SmartTargetFileName == std::string(400, 'a'); }},
     };

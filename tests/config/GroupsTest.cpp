@@ -117,4 +117,12 @@ TEST_F(GroupsFixture, CommentListIsEveryLineOfQorwCmt) {
     EXPECT_TRUE(ReadCommentList().empty());
     home.Write("Qorw.cmt", "Отлично\r\nСрыв спуска\n");
     EXPECT_EQ(ReadCommentList(), (std::vector<std::string>{"Отлично", "Срыв спуска"}));
+    // A file of a million lines gives the dialog the first ones it can show, not all of them.
+    std::string huge;
+    for (int i = 0; i < 1000000; ++i) huge += "Комментарий " + std::to_string(i) + "\n";
+    home.Write("Qorw.cmt", huge);
+    const std::vector<std::string> shown = ReadCommentList();
+    ASSERT_EQ(shown.size(), kMaxCommentLines);
+    EXPECT_EQ(shown.front(), "Комментарий 0");
+    EXPECT_EQ(shown.back(), "Комментарий 1000");
 }

@@ -77,6 +77,9 @@ TEST(Settings, LinesAreReadOneByOne) {
         {"binary garbage and NULs are skipped",
          "\x01\xff\xfe garbage\n\0\0\0\nTraceLineWidth = 3\n"s,
          [](auto& s) { return s.TraceLineWidth == 3u; }},
+        {"a trace wider than any window is read as the widest", "TraceLineWidth = 2147483647\n",
+         [](auto& s) { return s.TraceLineWidth == kMaxTraceLineWidth; }},
+        {"the widest trace stays", "TraceLineWidth = 100\n", [](auto& s) { return s.TraceLineWidth == 100u; }},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds(Read(c.file))) << c.what;
 }

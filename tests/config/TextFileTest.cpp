@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,4 +103,31 @@ TEST(TextFile, APipeOrADeviceIsNoFileToRead) {
     EXPECT_FALSE(ReadFileBytes(home.File("pipe")));
     EXPECT_FALSE(ReadFileBytes("/dev/zero"));
     EXPECT_FALSE(ReadTextFile(home.Path()));
+}
+
+// A writer killed before its rename leaves its hidden temporary file; the next write into the
+// folder removes those of writers that are gone, and nothing else.
+TEST(TextFile, TemporariesOfWritersThatAreGoneAreRemovedAtTheNextWrite) {
+    test::TempHome home;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".Qor.xls." + dead + "-0.tmp", ".qorw.cfg." + dead + "-17.tmp"};
+    const std::vector<std::string> kept = {
+        "." + alive + "-0.tmp",                  // no name before the process id: not ours
+        ".Qor.xls." + alive + "-3.tmp",          // a writer still at work
+        ".notes.tmp",                            // a hidden file of someone else's
+        "Qor.xls." + dead + "-1.tmp",            // not hidden: not ours
+        ".Qor.xls." + dead + "-x.tmp",           // no serial number
+        ".Qor.xls." + dead + "-2.tmp.bak",
+    };
+    for (const std::string& name : stale) home.Write("Exercises/" + name, "cut");
+    for (const std::string& name : kept) home.Write("Exercises/" + name, "keep");
+    ASSERT_TRUE(WriteFileBytes(home.File("Exercises/new.exc"), "x"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("new.exc");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::FolderEntries(home.File("Exercises")), expected);
 }

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "config/TotalShots.h"
 #include "support/TempHome.h"
@@ -49,4 +53,64 @@ TEST(TotalShots, OnlyTheDigitsCount) {
     std::string stored;
     for (char c : plain) stored += char(uint8_t((uint8_t(c) ^ 0xF5) - 5));
     EXPECT_EQ(DecodeTotalShots(stored), 42);
+}
+
+// Two consoles on one program folder: each adds its own shots to what the file holds when it
+// writes, so the console closed last never writes back the count it read at its start.
+TEST(TotalShots, ConsolesSharingAFolderAddTheirShotsToTheFile) {
+    struct Case {
+        int32_t atStart, ours, fileWhenWriting, expected;
+    };
+    const Case cases[] = {
+        {100, 0, 106, 106},   // the other console shot six and closed first
+        {100, 4, 106, 110},   // both shot
+        {100, 4, 100, 104},   // alone on the folder
+        {2147483647, 1, 2147483647, -2147483647 - 1},  // wraps like the counter itself
+    };
+    for (const Case& c : cases) {
+        TempHome home;
+        ASSERT_EQ(WriteTotalShotsFile(home.File("Qor.tsh"), c.atStart), 0);
+        ASSERT_EQ(ReadTotalShots(), 0);
+        g_totalShots.fetch_add(c.ours);
+        ASSERT_EQ(WriteTotalShotsFile(home.File("Qor.tsh"), c.fileWhenWriting), 0);  // the other console
+        EXPECT_EQ(WriteTotalShots(), 0);
+        std::atomic<int32_t> file{0};
+        ReadTotalShotsFile(home.File("Qor.tsh"), file);
+        EXPECT_EQ(file.load(), c.expected) << c.atStart << " +" << c.ours << " / " << c.fileWhenWriting;
+        EXPECT_EQ(g_totalShots.load(), c.expected) << "the console shows what the file holds";
+        // A second write adds nothing twice.
+        EXPECT_EQ(WriteTotalShots(), 0);
+        ReadTotalShotsFile(home.File("Qor.tsh"), file);
+        EXPECT_EQ(file.load(), c.expected);
+    }
+}
+
+// Several consoles writing at the same moment lose no shot: the read and the write of one are
+// never interleaved with another's.
+TEST(TotalShots, ConcurrentWritersLoseNoShot) {
+    TempHome home;
+    ASSERT_EQ(WriteTotalShotsFile(home.File("Qor.tsh"), 1000), 0);
+    constexpr int kConsoles = 4, kWrites = 40;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kConsoles; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failed = ReadTotalShots();
+            for (int k = 0; k < kWrites; ++k) {
+                g_totalShots.fetch_add(1);
+                failed |= WriteTotalShots();
+            }
+            ::_exit(failed);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::atomic<int32_t> file{0};
+    ReadTotalShotsFile(home.File("Qor.tsh"), file);
+    EXPECT_EQ(file.load(), 1000 + kConsoles * kWrites);
 }

@@ -147,6 +147,18 @@ TEST_F(RunFixture, CloseReleasesEverythingShowsTheClosedCountsAndWritesTheCounte
     g_totalShots = 0;
     ASSERT_EQ(ReadTotalShots(), 0);
     EXPECT_EQ(g_totalShots.load(), 1234);
+    EXPECT_EQ(host.Pane(0).indexOf("Qor.tsh"), -1) << "a counter written is not news";
+
+    // A counter that cannot be written is told in the status bar and kept in memory.
+    std::remove(home.File("Qor.tsh").c_str());
+    home.Write("Qor.tsh/x", "a folder where the file should be");
+    ASSERT_EQ(exercise.Prepare(), 0);
+    g_totalShots = 1240;
+    exercise.Close();
+    EXPECT_TRUE(host.Pane(0).startsWith("Не удается записать счетчик выстрелов " +
+                                        QString::fromStdString(home.File("Qor.tsh")) + ": "))
+        << host.Pane(0).toStdString();
+    EXPECT_EQ(g_totalShots.load(), 1240);
 }
 
 TEST_F(RunFixture, SavingStoresWhereTheWindowsStandNow) {

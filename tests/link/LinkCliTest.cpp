@@ -82,6 +82,17 @@ TEST(LinkCli, ReportsAMissingTrainerAndBadWords) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Порт COM3. Поиск мишеней...\nНе поступают данные с мишеней."), std::string::npos);
 
+    // A port found but not saved is a failure: a script that starts the console next trusts the
+    // status. (A folder in place of qorw.cfg cannot be replaced, for root too.)
+    link.sim.WithUnit([](TrainerUnit& u) { u.SetSilent(1, false); });
+    link.home.Write("qorw.cfg/x", "");
+    r = RunCli("find --save" + home);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Найден на COM3"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("порт не сохранен, не удается записать файл " + link.home.File("qorw.cfg") + ": "),
+              std::string::npos)
+        << r.err;
+
     EXPECT_EQ(RunCli("monitor --mode triple" + home).status, 2);
     EXPECT_EQ(RunCli("detect --port 64" + home).status, 2);
     EXPECT_EQ(RunCli("ports extra" + home).status, 2);

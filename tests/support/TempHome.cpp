@@ -1,5 +1,6 @@
 #include "support/TempHome.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,13 @@ void SetTestEnvironment() {
     fs::create_directories(QORW_TEST_RUNTIME_DIR, ec);
     fs::permissions(QORW_TEST_RUNTIME_DIR, fs::perms::owner_all, ec);
     setenv("XDG_RUNTIME_DIR", QORW_TEST_RUNTIME_DIR, 0);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string TestOutputDir() {

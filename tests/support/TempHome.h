@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program folder for one test, removed afterwards.
 #include <string>
+#include <vector>
 
 namespace qorw::test {
 
@@ -23,6 +24,9 @@ private:
 // Sets what the tests need unless the environment has it already: the offscreen platform, a
 // private runtime folder, QORW_BIN_DIR, QORW_SOURCE_DIR and QORW_TEST_OUTPUT.
 void SetTestEnvironment();
+
+// The names in folder, hidden ones too, sorted: shows what a writer left behind.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // Folder for files a person may want to look at after the tests (PNG galleries, PDFs).
 std::string TestOutputDir();

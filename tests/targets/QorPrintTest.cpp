@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include "config/Groups.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfPages.h"
 #include "support/Recorders.h"
 #include "support/TempHome.h"
@@ -210,8 +212,25 @@ TEST_F(RecordFixture, CancelNoResultAndFailuresReturnTheirCodes) {
 
     EXPECT_EQ(PrintResult(exercise, &result, false, ToPdf(home.File("нет/такой/папки.pdf"))), kPrintFailed);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, "Ошибка вывода документа на печать!");
+    EXPECT_EQ(messages.Messages()[0].text, "Ошибка вывода документа на печать!\nНе удается записать файл " +
+                                               home.File("нет/такой/папки.pdf") + ": файл не найден.");
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+
+    // Printed to a file on a full disk, or to what is no plain file: a failure told, and the page
+    // printed before stays whole beside no temporary file.
+    home.Write("page.pdf", "earlier page");
+    ASSERT_EQ(::mkfifo(home.File("pipe.pdf").c_str(), 0600), 0);
+    const std::vector<std::string> entries = FolderEntries(home.Path());
+    const std::pair<std::string, std::string> failures[] = {{"page.pdf", "превышен допустимый размер файла"},
+                                                            {"pipe.pdf", "это не обычный файл"}};
+    for (const auto& [name, reason] : failures) {
+        FileSizeLimit fullDisk(2048);
+        EXPECT_EQ(PrintResult(exercise, &result, false, ToPdf(home.File(name))), kPrintFailed) << name;
+        EXPECT_NE(messages.Messages().back().text.find(home.File(name) + ": " + reason), std::string::npos)
+            << messages.Messages().back().text;
+    }
+    EXPECT_EQ(home.Read("page.pdf"), "earlier page");
+    EXPECT_EQ(FolderEntries(home.Path()), entries);
 }
 
 TEST_F(RecordFixture, TheDefaultPrinterIsTakenWithoutAskingAndNoPrinterIsAFailure) {

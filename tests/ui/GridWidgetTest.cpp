@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/FileSizeLimit.h"
 #include "support/PdfPages.h"
 #include "support/TempHome.h"
 #include "ui/GridWidget.h"
@@ -165,4 +166,13 @@ TEST_F(GridFixture, PrintsAcrossPagesWithHeadersAndPageFooters) {
         for (size_t at = 0; (at = text.find("Стрелок ", at)) != std::string::npos; ++at) ++printed;
     EXPECT_EQ(printed, 150) << "every row once";
     test::PdfPageToPng(home.File("grid.pdf"), test::TestOutputDir() + "/grid-page-1");
+
+    // On a full disk the print fails and the pages printed before stay whole.
+    const std::string earlier = home.Read("grid.pdf");
+    {
+        test::FileSizeLimit fullDisk(4096);
+        EXPECT_FALSE(grid.Print(printer));
+    }
+    EXPECT_EQ(home.Read("grid.pdf"), earlier);
+    EXPECT_EQ(test::FolderEntries(home.Path()), std::vector<std::string>{"grid.pdf"});
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "XlsReadBack.h"
 #include "config/TextFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "xls/CompoundFile.h"
 
@@ -43,12 +46,36 @@ TEST(CompoundFile, FailedWriteKeepsTheEarlierFileAndSaysWhy) {
     EXPECT_FALSE(error.empty());
 
     home.Write("keep.xls", "earlier");
-    ASSERT_EQ(mkdir(home.File("keep.xls.part").c_str(), 0700), 0);  // the temporary cannot be created
-    error.clear();
-    EXPECT_FALSE(xls::WriteCompoundFile(home.File("keep.xls"), "Workbook", {bytes}, &error));
+    {
+        test::FileSizeLimit fullDisk(1024);  // the workbook's writes fail part way
+        error.clear();
+        EXPECT_FALSE(xls::WriteCompoundFile(home.File("keep.xls"), "Workbook", {bytes}, &error));
+    }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(home.Read("keep.xls"), "earlier");
+    EXPECT_EQ(test::FolderEntries(home.Path()), (std::vector<std::string>{"keep.xls"})) << "no temporary left";
 
     EXPECT_FALSE(xls::WriteCompoundFile(home.File("short.xls"), "Workbook", {"tiny"}, &error))
         << "below the mini-stream limit";
+}
+
+// Two exports to one file at the same moment: each writes its own temporary file, so the file
+// that stays is one of the two workbooks whole, never a mix of both.
+TEST(CompoundFile, TwoWritersOfOneFileLeaveOneWholeWorkbook) {
+    TempHome home;
+    const std::string file = home.File("book.xls");
+    const std::string a = Pattern(3000000), b(3000000, 'b');
+    ASSERT_TRUE(WriteFileBytes(home.File("a.bin"), a));
+    ASSERT_TRUE(WriteFileBytes(home.File("b.bin"), b));
+    const std::string digestA = test::FileDigest(home.File("a.bin")), digestB = test::FileDigest(home.File("b.bin"));
+    for (int round = 0; round < 10; ++round) {
+        bool okA = false, okB = false;
+        std::thread other([&] { okB = xls::WriteCompoundFile(file, "Workbook", {b}, nullptr); });
+        okA = xls::WriteCompoundFile(file, "Workbook", {a}, nullptr);
+        other.join();
+        EXPECT_TRUE(okA && okB) << round;
+        const std::string digest = test::ReadStreamDigest(file);
+        EXPECT_TRUE(digest == digestA || digest == digestB) << round;
+    }
+    EXPECT_EQ(test::FolderEntries(home.Path()), (std::vector<std::string>{"a.bin", "b.bin", "book.xls"}));
 }

@@ -132,7 +132,9 @@ int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise
     if (!code || *code <= 0) return UsageError("неверный номер записи: " + codeText);
     try {
         CSQLiteDatabase db(ArchivePath());
-        std::optional<ArchivedResult> stored = LoadArchivedResult(db, int64_t(*code));
+        std::string error;
+        std::optional<ArchivedResult> stored = LoadArchivedResult(db, int64_t(*code), &error);
+        if (!stored && !error.empty()) return ReadFailed(error);
         if (!stored) {
             std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
             return 1;

@@ -3,14 +3,16 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <clocale>
 #include <cstdio>
 
 #include "CliArchive.h"
 #include "CliCommand.h"
+#include "archive/CSQLiteDatabase.h"
+#include "config/FileErrors.h"
 #include "targets/ResultPage.h"
 #include "targets/TargetType.h"
+#include "ui/PdfOutput.h"
 
 namespace qorw::cli {
 
@@ -39,20 +41,20 @@ int RunPrint(Args args) {
     std::setlocale(LC_NUMERIC, "C");
     BuildTargetTypeList();
 
-    QPdfWriter writer(QString::fromStdString(*pdf));
-    writer.setTitle(QStringLiteral("TargetPrint"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
-    writer.setResolution(600);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        std::fprintf(stderr, "qorw-cli: не удается записать файл %s\n", pdf->c_str());
-        return 1;
+    // The page never takes the place of the archive; the rest of the target's checks and the
+    // writing itself are those of every PDF.
+    std::string failed = UnfitTargetReason(*pdf, ArchivePath());
+    if (failed.empty()) {
+        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        failed = WritePdfFile(*pdf, {a4, 600, QStringLiteral("TargetPrint")},
+                              [&](QPainter& painter, QPagedPaintDevice& device) {
+                                  DrawResultPage(painter, QSize(device.width(), device.height()), exercise, result,
+                                                 held);
+                                  return true;
+                              });
     }
-    DrawResultPage(painter, QSize(writer.width(), writer.height()), exercise, result, held);
-    if (!painter.end()) {
-        std::fprintf(stderr, "qorw-cli: не удается записать файл %s\n", pdf->c_str());
+    if (!failed.empty()) {
+        std::fprintf(stderr, "qorw-cli: не удается записать файл %s: %s\n", pdf->c_str(), failed.c_str());
         return 1;
     }
     return 0;

@@ -1,11 +1,14 @@
 // qorw-cli ports | find | detect | monitor: the trainer link from the command line, on the
 // console's own link code.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "CliCommand.h"
 #include "CliLink.h"
+#include "config/FileErrors.h"
+#include "config/ProgramFolder.h"
 #include "config/Settings.h"
 #include "link/LinkPort.h"
 #include "link/LinkSetup.h"
@@ -51,7 +54,14 @@ int RunFind(Args args) {
     Say(FormatFoundOn(name));
     if (save) {
         g_settings.SerialPort = found - 1;
-        WriteSettings();
+        // A script that runs the console next trusts the exit status: a port not saved is a failure.
+        const std::string path = ProgramPath("qorw.cfg");
+        if (!WriteSettingsFile(path, g_settings)) {
+            const int error = errno;
+            std::fprintf(stderr, "qorw-cli: порт не сохранен, не удается записать файл %s: %s\n", path.c_str(),
+                         FileErrorText(error).c_str());
+            return 1;
+        }
     }
     return 0;
 }
