@@ -4,7 +4,7 @@
 // sheets, each framed the same way.
 #include <string>
 
-#include "archive/CSQLiteDatabase.h"
+#include "archive/ArchiveDatabase.h"
 #include "xls/XlsWorkbook.h"
 
 namespace qorw {
@@ -20,6 +20,6 @@ struct ExportOutcome {
 };
 
 // Clears the database's filter: the export always takes every row, whatever a search shows.
-ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int rowsPerSheet = xls::Sheet::kMaxRows);
+ExportOutcome ExportArchive(ArchiveDatabase& db, const std::string& xlsPath, int rowsPerSheet = xls::Sheet::kMaxRows);
 
 }  // namespace qorw

@@ -11,10 +11,10 @@ int64_t CodeOfCell(const std::string& cell) {
     return code ? int64_t(*code) : 0;
 }
 
-std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code) {
+std::optional<ArchivedResult> LoadArchivedResult(ArchiveDatabase& db, int64_t code) {
     if (code <= 0) return std::nullopt;
     db.SetFilter(ArchiveFilter::ByCode(code));
-    if (db.Fetch() != CSQLiteDatabase::kOk) return std::nullopt;
+    if (db.Fetch() != ArchiveDatabase::kOk) return std::nullopt;
     ArchivedResult a;
     a.storedShots = DecodeRow(db.Row(), a.exercise, a.result);
     RecomputeMissCodes(a.result, a.storedShots);

@@ -5,6 +5,7 @@
 
 #include "config/KeyValueFile.h"
 #include "config/ProgramFolder.h"
+#include "config/ServerAddress.h"
 #include "config/TextFile.h"
 
 namespace qorw {
@@ -46,6 +47,7 @@ std::vector<KeyRule> Rules(ProgramSettings& s) {
         {"LastExerciseName", [&s](const std::string& l) { ScanText(l, s.LastExerciseName); }},
         {"TraceLineWidth", u(s.TraceLineWidth)},
         {"FlagAutoFindPort", u(s.FlagAutoFindPort)},
+        {"ArchiveServer", [&s](const std::string& l) { ScanText(l, s.ArchiveServer); }},
     };
 }
 
@@ -84,7 +86,9 @@ std::string FormatSettings(const ProgramSettings& s) {
            Line("RoundGun", "%u", s.RoundGun) + Line("PostShootTime", "%u", s.PostShootTime) +
            Line("TraceLenght", "%u", s.TraceLenght) + Line("TraceLineWidth", "%u", s.TraceLineWidth) +
            Line("FlagDefaultPrinter", "%u", s.FlagDefaultPrinter) +
-           Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort);
+           Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort) +
+           // Only a console that uses a server writes the key: everyone else's file stays as it was.
+           (s.ArchiveServer.empty() ? std::string() : "ArchiveServer = " + WithoutPassword(s.ArchiveServer) + "\n");
 }
 
 bool WriteSettingsFile(const std::string& path, const ProgramSettings& s) {

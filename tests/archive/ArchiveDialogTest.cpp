@@ -14,6 +14,7 @@
 
 #include "ArchiveFixture.h"
 #include "XlsReadBack.h"
+#include "archive/CSQLiteDatabase.h"
 #include "archive/ArchiveDialog.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveGrid.h"
