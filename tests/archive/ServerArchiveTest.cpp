@@ -10,6 +10,8 @@
 #include "ArchiveFixture.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveList.h"
+#include "archive/ArchiveOutbox.h"
+#include "archive/RowCodec.h"
 #include "archive/CPostgresDatabase.h"
 #include "archive/CSQLiteDatabase.h"
 #include "support/PgServer.h"
@@ -202,4 +204,52 @@ TEST_F(ServerArchive, AServerThatGoesAwayIsReportedAsAway) {
     }
     ASSERT_TRUE(PgServer::Shared().Start());
     EXPECT_EQ(Rows(), 1);
+}
+
+// Results stored while the server is away wait in Qorw.db and reach the server once each, in
+// the order they were stored, even when the server took one of them but its answer was lost.
+TEST_F(ServerArchive, ResultsKeptWhileTheServerIsAwayAreSentOnce) {
+    ASSERT_EQ(StoreInArchive(MakeResult(1, "Первый"), MakeExercise(), server_).kind, StoreOutcome::Stored);
+    ASSERT_TRUE(PgServer::Shared().Stop());
+    for (const char* name : {"Второй", "Третий"}) {
+        const StoreOutcome kept = StoreInArchive(MakeResult(2, name), MakeExercise(), server_);
+        ASSERT_EQ(kept.kind, StoreOutcome::Queued) << kept.error;
+        EXPECT_NE(kept.error.find("Сервер архива недоступен"), std::string::npos) << kept.error;
+    }
+    SyncOutcome away = SyncOutbox(server_);
+    EXPECT_EQ(away.sent, 0);
+    EXPECT_EQ(away.waiting, 2);
+    EXPECT_FALSE(away.error.empty());
+    ASSERT_TRUE(PgServer::Shared().Start());
+
+    // The server got "Второй" but the console never heard it: the row is still waiting.
+    std::string origin;
+    {
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open(ArchivePath().c_str(), &file), SQLITE_OK);
+        sqlite3_stmt* first = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file, "SELECT Origin FROM Outbox ORDER BY Id LIMIT 1;", -1, &first, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(first), SQLITE_ROW);
+        origin = reinterpret_cast<const char*>(sqlite3_column_text(first, 0));
+        sqlite3_finalize(first);
+        sqlite3_close(file);
+    }
+    {
+        CPostgresDatabase db(server_);
+        bool stored = false;
+        ASSERT_EQ(db.InsertOnce(EncodeRow(MakeResult(2, "Второй"), MakeExercise()), origin, &stored), 0) << db.LastError();
+        ASSERT_TRUE(stored);
+    }
+
+    // The next store sends what waits first, then itself.
+    ASSERT_EQ(StoreInArchive(MakeResult(1, "Четвертый"), MakeExercise(), server_).kind, StoreOutcome::Stored);
+    CPostgresDatabase db(server_);
+    std::vector<std::string> names;
+    ASSERT_EQ(db.ForEachRow([&](const ArchiveRow& row) { return names.push_back(row.Name1), true; }), 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"Четвертый", "Третий", "Второй", "Первый"}));
+    const SyncOutcome after = SyncOutbox(server_);
+    EXPECT_EQ(after.sent + after.waiting, 0) << "nothing left to send";
+    EXPECT_TRUE(after.error.empty()) << after.error;
+    CSQLiteDatabase file(ArchivePath());
+    EXPECT_EQ(file.Count(), 0) << "waiting rows are not the file's archive";
 }
