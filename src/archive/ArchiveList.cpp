@@ -10,10 +10,13 @@ bool WalkRows(ArchiveDatabase& db, int limit, const std::function<void(const Arc
     if (error) error->clear();
     if (limit <= 0) return true;
     int listed = 0;
-    const int rc = db.ForEachRow([&](const ArchiveRow& row) {
-        take(row);
-        return ++listed < limit;
-    });
+    // The limit goes to the query too: a server would otherwise send every matching row.
+    const int rc = db.ForEachRow(
+        [&](const ArchiveRow& row) {
+            take(row);
+            return ++listed < limit;
+        },
+        limit);
     if (rc == ArchiveDatabase::kOk) return true;
     if (error) *error = db.LastError();
     return false;

@@ -250,22 +250,37 @@ int CPostgresDatabase::SelectRows(const std::string& tail, const ArchiveFilter::
     if (extra) q.Add(*extra);
     sql += tail;
     if (limit >= 0) sql += " LIMIT " + std::to_string(limit);
-    pg_result* r = Run(sql, q);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) return Fail(r);
-    const int rows = PQntuples(r);
-    for (int i = 0; i < rows; ++i) {
-        auto text = [r, i](int column) { return std::string_view(PQgetvalue(r, i, column), size_t(PQgetlength(r, i, column))); };
-        row_.Code = TextToInt64(text(0));
-        row_.Name1.assign(text(1));
-        row_.Group1.assign(text(2));
-        row_.Comment.assign(text(3));
-        row_.DateTime.assign(text(4));
-        row_.Execise.assign(text(5));
-        row_.Shoots.assign(text(6));
-        row_.Mark.assign(text(7));
-        if (!each()) break;
+    // Row by row as the server sends them: the caller's work on one row (a workbook's cells)
+    // overlaps the server producing the next, and a long export never holds every row at once.
+    std::vector<const char*> values;
+    for (const std::optional<std::string>& v : q.values) values.push_back(v ? v->c_str() : nullptr);
+    if (!PQsendQueryParams(conn_, sql.c_str(), int(values.size()), q.types.data(), values.data(), nullptr, nullptr, 0) ||
+        !PQsetSingleRowMode(conn_))
+        return Fail(PQgetResult(conn_));
+    int rows = 0;
+    bool wanted = true;
+    pg_result* failed = nullptr;
+    while (pg_result* r = PQgetResult(conn_)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_SINGLE_TUPLE && wanted && !failed) {
+            auto text = [r](int column) { return std::string_view(PQgetvalue(r, 0, column), size_t(PQgetlength(r, 0, column))); };
+            row_.Code = TextToInt64(text(0));
+            row_.Name1.assign(text(1));
+            row_.Group1.assign(text(2));
+            row_.Comment.assign(text(3));
+            row_.DateTime.assign(text(4));
+            row_.Execise.assign(text(5));
+            row_.Shoots.assign(text(6));
+            row_.Mark.assign(text(7));
+            ++rows;
+            wanted = each();
+        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && !failed) {
+            failed = r;  // the rows before it were handed over; the failure is still one
+            continue;
+        }
+        PQclear(r);  // the rest of the rows after a stop are read and dropped: the connection stays usable
     }
-    PQclear(r);
+    if (failed) return Fail(failed);
     return rows > 0 ? kOk : kNoFurtherRow;
 }
 

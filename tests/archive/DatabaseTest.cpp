@@ -280,3 +280,36 @@ TEST(Database, ADamagedPageIsAnErrorNotAShortList) {
     EXPECT_GT(rows.size(), 0u) << "the rows before the damage are kept";
     EXPECT_LT(rows.size(), 600u);
 }
+
+// A walk ends at its limit or where the visitor stops it, and the archive answers the next call
+// as before (a server's remaining rows must not be left in the way).
+TEST_P(Archive, AWalkEndsAtItsLimitOrWhenStoppedAndTheNextCallWorks) {
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
+    for (int i = 1; i <= 5; ++i) Store(db, MakeResult(1, "Стрелок " + std::to_string(i)));
+    const struct {
+        int64_t limit;
+        int stopAfter;  // the visitor says stop after this many
+        std::vector<std::string> visited;
+    } cases[] = {
+        {2, 99, {"Стрелок 5", "Стрелок 4"}},
+        {-1, 1, {"Стрелок 5"}},
+        {0, 99, {}},
+        {-1, 99, {"Стрелок 5", "Стрелок 4", "Стрелок 3", "Стрелок 2", "Стрелок 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", stop after " << c.stopAfter);
+        std::vector<std::string> visited;
+        ASSERT_EQ(db.ForEachRow(
+                      [&](const ArchiveRow& row) {
+                          visited.push_back(row.Name1);
+                          return int(visited.size()) < c.stopAfter;
+                      },
+                      c.limit),
+                  0)
+            << db.LastError();
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_TRUE(db.End());
+        EXPECT_EQ(db.Count(), 5) << db.LastError();
+    }
+}
