@@ -102,7 +102,7 @@ CDialogSettings::CDialogSettings(ProgramSettings& settings, long totalShots, QWi
     auto* serverRow = new QHBoxLayout;
     auto* serverLabel = new QLabel(QStringLiteral("Сервер архива:"), this);
     archiveServer = new QLineEdit(QString::fromStdString(copy_.ArchiveServer), this);
-    archiveServer->setPlaceholderText(QStringLiteral("host=... dbname=... user=...  (пусто: файл Qorw.db)"));
+    archiveServer->setPlaceholderText(QStringLiteral("пусто: архив в файле Qorw.db"));
     archiveServer->setMinimumWidth(320);
     serverLabel->setBuddy(archiveServer);
     checkServer = new QPushButton(QStringLiteral("Проверить"), this);
