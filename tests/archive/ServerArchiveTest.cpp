@@ -145,6 +145,22 @@ TEST_F(ServerArchive, RejectedQueriesAndRowsAreReported) {
     EXPECT_NE(db.LastError().find("no_such_column"), std::string::npos) << db.LastError();
 }
 
+// A query that fails part way (here on the row with Code 3) is an error after the rows before
+// it, never a short list that looks whole.
+TEST_F(ServerArchive, AListingThatFailsPartWayIsAnErrorNotAShortList) {
+    CPostgresDatabase db(server_);
+    for (int i = 1; i <= 5; ++i) ASSERT_EQ(db.Insert(MakeResult(1, "Стрелок " + std::to_string(i)), MakeExercise()), 0);
+    db.SetFilter({"(10 / (\"Code\" - ?)) <> 0", {int64_t(3)}});
+    std::string error;
+    const std::vector<ArchiveCells> rows = ListArchive(db, 100, &error);
+    EXPECT_NE(error.find("division by zero"), std::string::npos) << error;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][1], "Стрелок 4");
+    EXPECT_FALSE(db.Lost()) << "the query failed, not the connection";
+    db.SetFilter({});
+    EXPECT_EQ(db.Count(), 5) << db.LastError();
+}
+
 // Two consoles storing at the same moment: every result kept, every code its own.
 TEST_F(ServerArchive, TwoProcessesStoring200EachGive400DistinctCodes) {
     pid_t children[2];
