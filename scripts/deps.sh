@@ -7,13 +7,14 @@ packages=(
   # toolchain
   g++ cmake ninja-build git pkg-config python3 make
   # libraries
-  qt6-base-dev qt6-qpa-plugins libsqlite3-dev libgsf-1-dev libasound2-dev
+  qt6-base-dev qt6-qpa-plugins libsqlite3-dev libgsf-1-dev libasound2-dev libpq-dev
   # Qt's own dialogs (print, files) in Russian
   qt6-translations-l10n
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # the yardstick of the archive benchmark
-  sqlite3
+  # the yardstick of the archive benchmark; the archive server the tests start for themselves
+  # (initdb, pg_ctl) and its own client, the yardstick of the server's benchmark
+  sqlite3 postgresql postgresql-client
   # headless runs, reading PDFs and workbooks back, fonts, locales
   xvfb xauth poppler-utils python3-xlrd fonts-liberation2 locales
   # the package test: CPack's DEB generator computes dependencies with dpkg-shlibdeps and finds

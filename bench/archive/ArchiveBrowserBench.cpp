@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/CSQLiteDatabase.h"
 #include "archive/ArchiveDialog.h"
 #include "archive/ArchiveList.h"
 #include "config/ProgramFolder.h"

@@ -6,15 +6,8 @@
 // turns, so that other work on the machine slows both alike. Medians of wall and CPU time.
 //
 // archive_cli_bench [QORW_CLI]: times another build of qorw-cli against the same archive.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,10 +15,10 @@
 
 #include "SampleArchive.h"
 #include "support/BenchHome.h"
-
-extern char** environ;
+#include "support/ProcessTiming.h"
 
 using namespace qorw;
+using namespace qorw::bench;
 
 namespace {
 
@@ -33,56 +26,6 @@ constexpr int kListRows = 100000, kExportRows = 60000;
 constexpr int kListRuns = 21, kExportRuns = 5;
 constexpr double kListLimit = 2.0, kExportLimitS = 0.5;
 constexpr const char* kNewest2001 = "SELECT * FROM Shooters ORDER BY Code DESC LIMIT 2001;";
-
-double ChildrenCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct Timing {
-    double wall = -1, cpu = -1;  // seconds; negative when the command failed
-};
-
-// Wall time and CPU time (user + system) of one process, its output into the file out.
-Timing Run(const std::vector<std::string>& argv, const char* out = "/dev/null") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    Timing t;
-    const double cpuBefore = ChildrenCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return t;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
-    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    t.cpu = ChildrenCpuSeconds() - cpuBefore;
-    return t;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-struct Runs {
-    std::vector<double> walls, cpus;
-    bool Add(const Timing& t) {
-        walls.push_back(t.wall);
-        cpus.push_back(t.cpu);
-        return t.wall >= 0;
-    }
-    double Wall() const { return Median(walls); }
-    double Cpu() const { return Median(cpus); }
-};
 
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
@@ -126,11 +69,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Runs ours, theirs;
-    for (int i = 0; i < kListRuns; ++i) {
-        if (!ours.Add(Run(list)) || !theirs.Add(Run(tool))) {
-            std::fprintf(stderr, "listing failed\n");
-            return 1;
-        }
+    if (!TakeTurns(list, tool, kListRuns, ours, theirs)) {
+        std::fprintf(stderr, "listing failed\n");
+        return 1;
     }
     const double ratio = ours.Wall() / theirs.Wall();
     std::printf("yardstick: archive list, 2001 of %d rows, against the sqlite3 tool (whole processes): %.2f times its "

@@ -1,5 +1,5 @@
 #pragma once
-// An archive file as years of use leave it: n rows of 10 shots each, names, groups, dates and
+// An archive (a file, or a server's) as years of use leave it: n rows of 10 shots each, names, groups, dates and
 // comments that vary.
 #include <cstdio>
 #include <string>
@@ -8,8 +8,7 @@
 
 namespace qorw::bench {
 
-inline bool BuildSampleArchive(const std::string& path, int n) {
-    CSQLiteDatabase db(path);
+inline bool BuildSampleArchive(ArchiveDatabase& db, int n) {
     ExerciseDescription e;
     e.TargetTypes[0] = 3;
     e.NumShoots = 10;
@@ -33,6 +32,11 @@ inline bool BuildSampleArchive(const std::string& path, int n) {
         if (db.Insert(r, e) != 0) return false;
     }
     return db.EndBatch() == 0;
+}
+
+inline bool BuildSampleArchive(const std::string& path, int n) {
+    CSQLiteDatabase db(path);
+    return BuildSampleArchive(db, n);
 }
 
 }  // namespace qorw::bench

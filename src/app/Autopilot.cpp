@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "archive/CSQLiteDatabase.h"
+#include "archive/ArchiveOutbox.h"
 #include "config/MainFrame.h"
 #include "config/ProgramFolder.h"
+#include "config/Settings.h"
 #include "engine/Exercise.h"
 #include "link/LinkState.h"
 
@@ -18,34 +19,32 @@ namespace {
 // caller must hear of it.
 bool StoreResults(const CExercise& exercise, std::FILE* out) {
     bool all = true;
-    try {
-        CSQLiteDatabase archive(ArchivePath());
-        for (int i = 0; i < kTargetPositions; ++i) {
-            if (!exercise.InUse(i)) continue;
-            for (int s = 0; s < (exercise.description.FlagBothShooters ? 2 : 1); ++s) {
-                // A target that never answered in the series has no result, only an empty form.
-                if (!exercise.HasResult(s, i)) {
-                    std::fprintf(stderr, "Мишень %d: тренажер не ответил за серию, результат не сохранен.\n", i + 1);
-                    continue;
-                }
-                ShooterResult result = exercise.Stored(s, i);
-                char name[32];
-                std::snprintf(name, sizeof name, "Стрелок %d", i + 1);
-                result.shooterName = name;
-                result.groupName.clear();
-                result.comment.clear();
-                result.grade = 0;
-                if (archive.Insert(result, exercise.description) != 0) {
-                    std::fprintf(stderr, "Архив: результат мишени %d не сохранен: %s\n", i + 1, archive.LastError().c_str());
-                    all = false;
-                    continue;
-                }
-                std::fprintf(out, "Мишень %d: %d выстр., сумма %.1f\n", i + 1, result.shots, result.totalScore);
+    for (int i = 0; i < kTargetPositions; ++i) {
+        if (!exercise.InUse(i)) continue;
+        for (int s = 0; s < (exercise.description.FlagBothShooters ? 2 : 1); ++s) {
+            // A target that never answered in the series has no result, only an empty form.
+            if (!exercise.HasResult(s, i)) {
+                std::fprintf(stderr, "Мишень %d: тренажер не ответил за серию, результат не сохранен.\n", i + 1);
+                continue;
             }
+            ShooterResult result = exercise.Stored(s, i);
+            char name[32];
+            std::snprintf(name, sizeof name, "Стрелок %d", i + 1);
+            result.shooterName = name;
+            result.groupName.clear();
+            result.comment.clear();
+            result.grade = 0;
+            const StoreOutcome stored = StoreInArchive(result, exercise.description, g_settings.ArchiveServer);
+            if (stored.kind == StoreOutcome::Failed) {
+                std::fprintf(stderr, "Архив: результат мишени %d не сохранен: %s\n", i + 1, stored.error.c_str());
+                all = false;
+                continue;
+            }
+            if (stored.kind == StoreOutcome::Queued)
+                std::fprintf(stderr, "Архив: сервер недоступен, результат мишени %d ждет отправки: %s\n", i + 1,
+                             stored.error.c_str());
+            std::fprintf(out, "Мишень %d: %d выстр., сумма %.1f\n", i + 1, result.shots, result.totalScore);
         }
-    } catch (const CSQLiteDatabase::Err& e) {
-        std::fprintf(stderr, "Архив: результаты не сохранены: %s\n", e.what());
-        all = false;
     }
     return all;
 }

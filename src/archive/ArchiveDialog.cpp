@@ -13,6 +13,7 @@
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveGrid.h"
 #include "archive/ArchiveList.h"
+#include "archive/ArchiveOutbox.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/ArchivedResult.h"
 #include "config/Settings.h"
@@ -150,16 +151,18 @@ void CDialogArchive1::Fill(ArchiveFilter filter) {
 
 void CDialogArchive1::StartFill(ArchiveFilter filter) {
     listing_.Start<ListOutcome>(
-        [filter = std::move(filter)] {
+        [filter = std::move(filter), server = g_settings.ArchiveServer] {
             ListOutcome out;
             try {
-                CSQLiteDatabase db(ArchivePath());
-                db.SetFilter(filter);
-                std::vector<ArchiveCells> rows = ListArchive(db, kArchiveListLimit, &out.readError);
+                // Results kept here while the server was away go first, so that they are listed.
+                if (!server.empty()) SyncOutbox(server);
+                const std::unique_ptr<ArchiveDatabase> db = OpenArchive(server);
+                db->SetFilter(filter);
+                std::vector<ArchiveCells> rows = ListArchive(*db, kArchiveListLimit, &out.readError);
                 out.rows.reserve(rows.size());
                 for (ArchiveCells& cells : rows)
                     out.rows.emplace_back(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
-            } catch (const CSQLiteDatabase::Err& e) {
+            } catch (const ArchiveDatabase::Err& e) {
                 out.openError = e.what();
             }
             return out;
@@ -203,9 +206,9 @@ std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
     std::optional<ArchivedResult> found;
     std::string error;
     try {
-        CSQLiteDatabase db(ArchivePath());
-        found = LoadArchivedResult(db, CodeOfCell(grid_->Model().Cell(row, 0)), &error);
-    } catch (const CSQLiteDatabase::Err& e) {
+        const std::unique_ptr<ArchiveDatabase> db = OpenArchive();
+        found = LoadArchivedResult(*db, CodeOfCell(grid_->Model().Cell(row, 0)), &error);
+    } catch (const ArchiveDatabase::Err& e) {
         Tell(e.what(), MsgIcon::Error);
         return std::nullopt;
     }
@@ -250,12 +253,12 @@ void CDialogArchive1::PrintTable() {
 
 void CDialogArchive1::ExportToWorkbook() {
     const bool started = exporting_.Start<ExportJobOutcome>(
-        [] {
+        [server = g_settings.ArchiveServer] {
             ExportJobOutcome out;
             try {
-                CSQLiteDatabase db(ArchivePath());
-                out.written = ExportArchive(db, ExportPath());
-            } catch (const CSQLiteDatabase::Err& e) {
+                const std::unique_ptr<ArchiveDatabase> db = OpenArchive(server);
+                out.written = ExportArchive(*db, ExportPath());
+            } catch (const ArchiveDatabase::Err& e) {
                 out.openError = e.what();
             }
             return out;

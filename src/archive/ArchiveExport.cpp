@@ -82,7 +82,7 @@ private:
 
 }  // namespace
 
-ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int rowsPerSheet) {
+ExportOutcome ExportArchive(ArchiveDatabase& db, const std::string& xlsPath, int rowsPerSheet) {
     xls::Workbook book(xls::Font{"Times New Roman", 200, 400});
     const TableFormats formats = AddTableFormats(book, 0);
     SheetFiller filler(book, formats, rowsPerSheet);
@@ -102,7 +102,7 @@ ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int
     });
     // A workbook that silently lacks rows would pass for the whole archive: nothing is written,
     // and the workbook of the last export stays.
-    if (rc != CSQLiteDatabase::kOk) {
+    if (rc != ArchiveDatabase::kOk) {
         outcome.archiveFailed = true;
         outcome.error = db.LastError();
         return outcome;

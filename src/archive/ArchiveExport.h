@@ -4,7 +4,7 @@
 // sheets, each framed the same way.
 #include <string>
 
-#include "archive/CSQLiteDatabase.h"
+#include "archive/ArchiveDatabase.h"
 #include "xls/XlsWorkbook.h"
 
 namespace qorw {
@@ -21,6 +21,6 @@ struct ExportOutcome {
 
 // Clears the database's filter: the export always takes every row, whatever a search shows.
 // Refuses (with the reason in error) a target that is the archive file or no regular file.
-ExportOutcome ExportArchive(CSQLiteDatabase& db, const std::string& xlsPath, int rowsPerSheet = xls::Sheet::kMaxRows);
+ExportOutcome ExportArchive(ArchiveDatabase& db, const std::string& xlsPath, int rowsPerSheet = xls::Sheet::kMaxRows);
 
 }  // namespace qorw

@@ -7,7 +7,8 @@
 
 namespace qorw {
 
-ArchiveFilter ArchiveFilter::ByCode(int64_t code) { return {"Code = ?", {code}}; }
+// The name quoted: a server folds unquoted names to lower case.
+ArchiveFilter ArchiveFilter::ByCode(int64_t code) { return {"\"Code\" = ?", {code}}; }
 
 namespace {
 

@@ -15,7 +15,7 @@ struct ArchiveFilter {
     std::vector<Value> values;
 
     bool Empty() const { return condition.empty(); }
-    static ArchiveFilter ByCode(int64_t code);  // "Code = ?"
+    static ArchiveFilter ByCode(int64_t code);  // "\"Code\" = ?"
 };
 
 // What the browser's search fields hold, as typed (UTF-8).

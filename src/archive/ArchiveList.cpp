@@ -6,21 +6,24 @@ namespace qorw {
 
 namespace {
 // Hands take the rows matching the filter, newest first, at most limit of them.
-bool WalkRows(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveRow&)>& take, std::string* error) {
+bool WalkRows(ArchiveDatabase& db, int limit, const std::function<void(const ArchiveRow&)>& take, std::string* error) {
     if (error) error->clear();
     if (limit <= 0) return true;
     int listed = 0;
-    const int rc = db.ForEachRow([&](const ArchiveRow& row) {
-        take(row);
-        return ++listed < limit;
-    });
-    if (rc == CSQLiteDatabase::kOk) return true;
+    // The limit goes to the query too: a server would otherwise send every matching row.
+    const int rc = db.ForEachRow(
+        [&](const ArchiveRow& row) {
+            take(row);
+            return ++listed < limit;
+        },
+        limit);
+    if (rc == ArchiveDatabase::kOk) return true;
     if (error) *error = db.LastError();
     return false;
 }
 }  // namespace
 
-bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
+bool ListArchive(ArchiveDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
                  std::string* error) {
     ArchiveCells cells;  // one set for every row: their strings keep their storage
     return WalkRows(
@@ -32,7 +35,7 @@ bool ListArchive(CSQLiteDatabase& db, int limit, const std::function<void(const 
         error);
 }
 
-std::vector<ArchiveCells> ListArchive(CSQLiteDatabase& db, int limit, std::string* error) {
+std::vector<ArchiveCells> ListArchive(ArchiveDatabase& db, int limit, std::string* error) {
     std::vector<ArchiveCells> rows;
     rows.reserve(size_t(std::clamp(limit, 0, kArchiveListLimit)));
     // Each row's cells are made where they are kept, not copied there.

@@ -11,11 +11,11 @@ int64_t CodeOfCell(const std::string& cell) {
     return code ? int64_t(*code) : 0;
 }
 
-std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code, std::string* error) {
+std::optional<ArchivedResult> LoadArchivedResult(ArchiveDatabase& db, int64_t code, std::string* error) {
     if (error) error->clear();
     if (code <= 0) return std::nullopt;
     db.SetFilter(ArchiveFilter::ByCode(code));
-    if (db.Fetch() != CSQLiteDatabase::kOk) {
+    if (db.Fetch() != ArchiveDatabase::kOk) {
         if (error) *error = db.LastError();
         return std::nullopt;
     }

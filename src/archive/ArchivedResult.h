@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "archive/CSQLiteDatabase.h"
+#include "archive/ArchiveDatabase.h"
 
 namespace qorw {
 
@@ -20,8 +20,8 @@ struct ArchivedResult {
 int64_t CodeOfCell(const std::string& cell);
 
 // The row with this Code, or nothing when there is none or the query fails; a failure (a damaged
-// page, say) puts SQLite's reason into error, which stays empty for a row that is not there.
-std::optional<ArchivedResult> LoadArchivedResult(CSQLiteDatabase& db, int64_t code, std::string* error = nullptr);
+// page, say) puts the engine's reason into error, which stays empty for a row that is not there.
+std::optional<ArchivedResult> LoadArchivedResult(ArchiveDatabase& db, int64_t code, std::string* error = nullptr);
 
 // A row keeps no miss codes; each miss gets the side of the sheet its stored position lies
 // beyond, and a miss on the sheet the code of the miss before it (0 for the first). A row keeps

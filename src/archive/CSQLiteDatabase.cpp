@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "archive/NumberText.h"
-#include "archive/RowCodec.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 
@@ -105,10 +104,6 @@ int CSQLiteDatabase::Prepare(const std::string& sql, const ArchiveFilter::Value*
     return kOk;
 }
 
-int CSQLiteDatabase::Insert(const ShooterResult& result, const ExerciseDescription& exercise) {
-    return InsertRow(EncodeRow(result, exercise));
-}
-
 int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
     if (!Compile("INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES (?,?,?,?,?,?,?);"))
         return Fail(kPrepareFailed);
@@ -164,13 +159,13 @@ int CSQLiteDatabase::First() {
     return kOk;
 }
 
-int CSQLiteDatabase::ForEachRow(const std::function<bool(const ArchiveRow&)>& visit) {
+int CSQLiteDatabase::ForEachRow(const std::function<bool(const ArchiveRow&)>& visit, int64_t limit) {
     const std::string sql = filter_.Empty() ? "SELECT * FROM Shooters ORDER BY Code DESC;"
                                             : "SELECT * FROM Shooters WHERE " + filter_.condition + " ORDER BY Code DESC;";
     if (Prepare(sql) != kOk) return Fail(kPrepareFailed);
     if (sqlite3_column_count(stmt_) == 0) return Fail(kNoColumns);
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    for (int64_t read = 0; (limit < 0 || read < limit) && (rc = sqlite3_step(stmt_)) == SQLITE_ROW; ++read) {
         CopyRow();
         if (!visit(row_)) break;
     }
@@ -221,11 +216,6 @@ int CSQLiteDatabase::Fetch() {
         return kStepFailed;
     }
     Release();
-    return kOk;
-}
-
-int CSQLiteDatabase::Decode(ExerciseDescription& exercise, ShooterResult& result) const {
-    DecodeRow(row_, exercise, result);
     return kOk;
 }
 

@@ -2,7 +2,8 @@
 // archive, and the shooter groups. They work on the selected shooter's target position.
 #include <QDialog>
 
-#include "archive/CSQLiteDatabase.h"
+#include "archive/ArchiveDatabase.h"
+#include "archive/ArchiveOutbox.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"
 #include "config/MainFrame.h"
@@ -67,15 +68,18 @@ void CMainFrame::SaveToArchive() {
                     kAppTitle, MsgIcon::Warning);
         return;
     }
-    std::string failure;
-    try {
-        CSQLiteDatabase archive(ArchivePath());
-        if (archive.Insert(result, exercise_->description) != 0) failure = archive.LastError();
-    } catch (const CSQLiteDatabase::Err& e) {
-        failure = e.what();
+    const StoreOutcome stored = StoreInArchive(result, exercise_->description, g_settings.ArchiveServer);
+    if (stored.kind == StoreOutcome::Failed) {
+        ShowMessage("Результат не записан в архив " + ArchiveName() + ":\n" + stored.error, kAppTitle, MsgIcon::Error);
+        return;
     }
-    if (!failure.empty()) {
-        ShowMessage("Результат не записан в архив " + ArchivePath() + ":\n" + failure, kAppTitle, MsgIcon::Error);
+    if (stored.kind == StoreOutcome::Queued) {
+        // The result is safe on this computer; the instructor must know that the others do not
+        // see it yet.
+        ShowMessage("Сервер архива недоступен. Результат сохранен на этом компьютере и будет отправлен на сервер, "
+                    "когда тот ответит.\n" + stored.error,
+                    kAppTitle, MsgIcon::Warning);
+        SetPaneText(0, QStringLiteral("Результат ждет отправки на сервер архива"));
         return;
     }
     SetPaneText(0, QStringLiteral("Результат записан в архив"));

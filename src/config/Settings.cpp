@@ -6,6 +6,7 @@
 
 #include "config/KeyValueFile.h"
 #include "config/ProgramFolder.h"
+#include "config/ServerAddress.h"
 #include "config/TextFile.h"
 
 namespace qorw {
@@ -50,6 +51,7 @@ std::vector<KeyRule> Rules(ProgramSettings& s) {
              if (ScanUnsigned(l, s.TraceLineWidth)) s.TraceLineWidth = std::min(s.TraceLineWidth, kMaxTraceLineWidth);
          }},
         {"FlagAutoFindPort", u(s.FlagAutoFindPort)},
+        {"ArchiveServer", [&s](const std::string& l) { ScanText(l, s.ArchiveServer); }},
     };
 }
 
@@ -88,7 +90,9 @@ std::string FormatSettings(const ProgramSettings& s) {
            Line("RoundGun", "%u", s.RoundGun) + Line("PostShootTime", "%u", s.PostShootTime) +
            Line("TraceLenght", "%u", s.TraceLenght) + Line("TraceLineWidth", "%u", s.TraceLineWidth) +
            Line("FlagDefaultPrinter", "%u", s.FlagDefaultPrinter) +
-           Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort);
+           Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort) +
+           // Only a console that uses a server writes the key: everyone else's file stays as it was.
+           (s.ArchiveServer.empty() ? std::string() : "ArchiveServer = " + WithoutPassword(s.ArchiveServer) + "\n");
 }
 
 bool WriteSettingsFile(const std::string& path, const ProgramSettings& s) {

@@ -21,6 +21,9 @@ struct ProgramSettings {
     std::string LastExerciseName;  // full path of the exercise file last read or written
     uint32_t TraceLineWidth = 0;
     uint32_t FlagAutoFindPort = 0;
+    // The archive server that several consoles share: a connection string or URI; empty keeps
+    // the archive in the file Qorw.db of the program folder. Never holds a password on disk.
+    std::string ArchiveServer;
 };
 
 // The one settings record. Written on the GUI thread only; worker threads read it.
@@ -40,9 +43,10 @@ void ReadSettingsFile(const std::string& path, ProgramSettings& s);
 bool WriteSettingsFile(const std::string& path, const ProgramSettings& s);
 // Applies one line as if it had been read from the file.
 void ApplySettingsLine(const std::string& line, ProgramSettings& s);
-// The ten lines the writer writes, each with its "\n".
+// The lines the writer writes, each with its "\n": the ten of every console, then the settings
+// that differ from their defaults.
 std::string FormatSettings(const ProgramSettings& s);
-// The eleven keys the reader knows, in table order.
+// The keys the reader knows, in table order.
 const std::vector<std::string>& SettingsKeys();
 
 }  // namespace qorw

@@ -9,7 +9,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QPointer>
 #include <cstdlib>
+#include <thread>
+
+#include "archive/ArchiveCheck.h"
 
 namespace qorw {
 
@@ -93,6 +98,23 @@ CDialogSettings::CDialogSettings(ProgramSettings& settings, long totalShots, QWi
     shots->addStretch();
     layout->addLayout(shots);
 
+    // The archive of several consoles; empty keeps it in the file of this program folder.
+    auto* serverRow = new QHBoxLayout;
+    auto* serverLabel = new QLabel(QStringLiteral("Сервер архива:"), this);
+    archiveServer = new QLineEdit(QString::fromStdString(copy_.ArchiveServer), this);
+    archiveServer->setPlaceholderText(QStringLiteral("пусто: архив в файле Qorw.db"));
+    archiveServer->setMinimumWidth(320);
+    serverLabel->setBuddy(archiveServer);
+    checkServer = new QPushButton(QStringLiteral("Проверить"), this);
+    serverRow->addWidget(serverLabel);
+    serverRow->addWidget(archiveServer, 1);
+    serverRow->addWidget(checkServer);
+    layout->addLayout(serverRow);
+    serverState = new QLabel(this);
+    serverState->setWordWrap(true);
+    serverState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(serverState);
+
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
     auto* quit = new QPushButton(QStringLiteral("Выйти"), this);
@@ -105,6 +127,7 @@ CDialogSettings::CDialogSettings(ProgramSettings& settings, long totalShots, QWi
     connect(autoFindPort, &QCheckBox::toggled, this, &CDialogSettings::UpdatePortEnabled);
     connect(save, &QPushButton::clicked, this, &CDialogSettings::Save);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(checkServer, &QPushButton::clicked, this, &CDialogSettings::CheckServer);
     UpdatePortEnabled();
 }
 
@@ -126,8 +149,27 @@ void CDialogSettings::Save() {
     copy_.FlagAutoFindPort = autoFindPort->isChecked() ? 1 : 0;
     copy_.SerialPort = ToInt(port);
     copy_.LastExerciseName = settings_.LastExerciseName;  // not the dialog's to change
+    copy_.ArchiveServer = archiveServer->text().trimmed().toStdString();
     settings_ = copy_;
     accept();
+}
+
+// Connecting may take the server's whole time-out: the dialog stays responsive meanwhile, and a
+// dialog closed before the answer simply never hears it.
+void CDialogSettings::CheckServer() {
+    const std::string address = archiveServer->text().trimmed().toStdString();
+    checkServer->setEnabled(false);
+    serverState->setText(QStringLiteral("Соединение..."));
+    QPointer<CDialogSettings> self(this);
+    std::thread([self, address] {
+        const std::string found = CheckArchiveServer(address);
+        QMetaObject::invokeMethod(qApp, [self, found] {
+            if (!self) return;
+            self->serverState->setText(QString::fromStdString(found));
+            self->checkServer->setEnabled(true);
+            emit self->ServerChecked();
+        });
+    }).detach();
 }
 
 }  // namespace qorw

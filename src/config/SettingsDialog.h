@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLineEdit;
 class QLabel;
+class QPushButton;
 
 namespace qorw {
 
@@ -28,10 +29,17 @@ public:
     QLineEdit* port = nullptr;
     QLabel* portLabel = nullptr;
     QLabel* comLabel = nullptr;
+    QLineEdit* archiveServer = nullptr;
+    QPushButton* checkServer = nullptr;
+    QLabel* serverState = nullptr;  // what "Проверить" found
+
+signals:
+    void ServerChecked();  // serverState holds the answer
 
 private:
     void Save();
     void UpdatePortEnabled();
+    void CheckServer();
 
     ProgramSettings& settings_;
     ProgramSettings copy_;

@@ -11,7 +11,9 @@
 #include <functional>
 
 #include "support/AnsweringDialogs.h"
+#include "archive/ArchiveOutbox.h"
 #include "archive/CSQLiteDatabase.h"
+#include "support/PgServer.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"
 #include "config/MainFrame.h"
@@ -63,6 +65,7 @@ struct ResultCommandsFixture : ::testing::Test {
         for (int n = 0; n <= 20; ++n) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
         home.Write("Exercises/Два.exc", "TargetTypes = 1 2\nTime = 0\nNumShoots = 5\n");
         SetDefaultSettings(g_settings);
+        g_settings.ArchiveServer.clear();  // the file, unless a test names a server
         BuildTargetTypeList();
         ResetLinkData();
         keys::Clear();
@@ -182,6 +185,30 @@ TEST_F(ResultCommandsFixture, SavingStoresTheTypedTextsAndGradeInTheArchive) {
     ASSERT_EQ(again.First(), 0);
     EXPECT_EQ(again.Row().Name1, "Петров П.П.");
     EXPECT_EQ(again.Row().Execise.substr(0, 8), "2 5 0 3 ");
+}
+
+// A server that does not answer loses nothing: the result waits on this computer, the instructor
+// hears so, and it reaches the server once the server is back.
+TEST_F(ResultCommandsFixture, SavingWhileTheServerIsAwayKeepsTheResultAndSaysSo) {
+    test::PgServer& server = test::PgServer::Shared();
+    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+    g_settings.ArchiveServer = server.NewDatabase();
+    ASSERT_TRUE(server.Stop());
+    dialogs.modal = Record("Иванов И.И.", "Взвод 1", "", "5");
+    Trigger(CMainFrame::kSaveToArchive);
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text.rfind("Сервер архива недоступен. Результат сохранен на этом компьютере", 0), 0u)
+        << messages.Messages()[0].text;
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(frame->PaneText(0), "Результат ждет отправки на сервер архива");
+
+    const SyncOutcome sent = SyncOutbox(g_settings.ArchiveServer);
+    EXPECT_EQ(sent.sent, 1) << sent.error;
+    const std::unique_ptr<ArchiveDatabase> archive = OpenArchive(g_settings.ArchiveServer);
+    ASSERT_EQ(archive->First(), 0);
+    EXPECT_EQ(archive->Row().Name1, "Иванов И.И.");
+    EXPECT_EQ(archive->Row().Mark, "5");
 }
 
 TEST_F(ResultCommandsFixture, AFailedSaveSaysWhyAndKeepsTheEntry) {

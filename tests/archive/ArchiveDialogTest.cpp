@@ -14,13 +14,16 @@
 
 #include "ArchiveFixture.h"
 #include "XlsReadBack.h"
+#include "archive/CSQLiteDatabase.h"
 #include "archive/ArchiveDialog.h"
 #include "archive/ArchiveExport.h"
+#include "archive/ArchiveOutbox.h"
 #include "archive/ArchiveGrid.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/RowCodec.h"
 #include "config/Settings.h"
 #include "support/PdfPages.h"
+#include "support/PgServer.h"
 #include "support/Recorders.h"
 #include "support/TempHome.h"
 #include "targets/ExerciseStatisticWindow.h"
@@ -45,6 +48,7 @@ struct BrowserFixture : ::testing::Test {
         SetDefaultSettings(g_settings);
         BuildTargetTypeList();
     }
+    ~BrowserFixture() override { g_settings.ArchiveServer.clear(); }
 
     void Store(const std::vector<Stored>& rows) {
         CSQLiteDatabase db(ArchivePath());
@@ -445,4 +449,33 @@ TEST_F(BrowserFixture, TablePrintsWithPageFootersOnEveryPage) {
     EXPECT_NE(pages.back().find("Стрелок 1 "), std::string::npos);
     EXPECT_TRUE(messages.Messages().empty());
     test::PdfPageToPng(*pdf, test::TestOutputDir() + "/archive-table-page-1");
+}
+
+// On a server the browser shows what any console stored, says plainly when the server cannot be
+// reached, and sends the results that waited here as it opens again.
+TEST_F(BrowserFixture, OnAServerListsEveryConsolesResultsAndSaysWhenTheServerIsAway) {
+    test::PgServer& server = test::PgServer::Shared();
+    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+    g_settings.ArchiveServer = server.NewDatabase();
+    ASSERT_EQ(StoreInArchive(test::MakeResult(3, "С другого пульта"), test::MakeExercise(), g_settings.ArchiveServer).kind,
+              StoreOutcome::Stored);
+    Open();
+    EXPECT_EQ(Column(1), std::vector<std::string>{"С другого пульта"});
+    EXPECT_TRUE(messages.Messages().empty());
+    dialog.reset();
+
+    ASSERT_TRUE(server.Stop());
+    ASSERT_EQ(StoreInArchive(test::MakeResult(2, "Ждал связи"), test::MakeExercise(), g_settings.ArchiveServer).kind,
+              StoreOutcome::Queued);
+    Open();
+    EXPECT_EQ(Grid().Model().rowCount(), 0);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text.rfind("Сервер архива недоступен: ", 0), 0u) << messages.Messages()[0].text;
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    dialog.reset();
+
+    ASSERT_TRUE(server.Start());
+    Open();
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Ждал связи", "С другого пульта"}));
+    EXPECT_EQ(messages.Messages().size(), 1u) << "nothing more to say";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixture.h"
+#include "archive/CSQLiteDatabase.h"
 #include "archive/ArchivedResult.h"
 #include "archive/RowCodec.h"
 #include "support/TempHome.h"

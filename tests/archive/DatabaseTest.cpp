@@ -3,6 +3,7 @@
 #include "ArchiveFixture.h"
 #include "archive/ArchiveList.h"
 #include "archive/CSQLiteDatabase.h"
+#include "support/PgServer.h"
 #include "support/TempHome.h"
 
 using namespace qorw;
@@ -11,18 +12,46 @@ using qorw::test::MakeResult;
 using qorw::test::TempHome;
 
 namespace {
-void Store(CSQLiteDatabase& db, const ShooterResult& r) { ASSERT_EQ(db.Insert(r, MakeExercise()), 0) << db.LastError(); }
+void Store(ArchiveDatabase& db, const ShooterResult& r) { ASSERT_EQ(db.Insert(r, MakeExercise()), 0) << db.LastError(); }
 
-std::vector<std::string> Names(CSQLiteDatabase& db) {
+std::vector<std::string> Names(ArchiveDatabase& db) {
     std::vector<std::string> names;
     for (const ArchiveCells& row : ListArchive(db)) names.push_back(row[1]);
     return names;
 }
+
+enum class Engine { File, Server };
+
+// The cases every engine must pass alike: the embedded file and a server of the test's own.
+class Archive : public testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        if (GetParam() != Engine::Server) return;
+        test::PgServer& server = test::PgServer::Shared();
+        if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+        server_ = server.NewDatabase();
+    }
+    std::unique_ptr<ArchiveDatabase> Open() { return OpenArchive(server_); }
+    // SQL run on the archive directly, as another program would, in the engine's own dialect.
+    bool Plant(const std::string& onFile, const std::string& onServer) {
+        if (server_.empty()) return test::RawExec(ArchivePath(), onFile);
+        std::string error;
+        const bool ok = test::PgServer::Shared().Exec(server_, onServer, &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+
+    TempHome home_;
+    std::string server_;  // empty: the file
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Archive, testing::Values(Engine::File, Engine::Server),
+                         [](const testing::TestParamInfo<Engine>& i) { return i.param == Engine::File ? "File" : "Server"; });
 }  // namespace
 
-TEST(Database, CursorWalksNewestFirstAndEndsPastTheOldest) {
-    TempHome home;
-    CSQLiteDatabase db(ArchivePath());
+TEST_P(Archive, CursorWalksNewestFirstAndEndsPastTheOldest) {
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
     EXPECT_TRUE(db.End()) << "nothing read yet";
     EXPECT_EQ(db.First(), 0) << "an empty table is no failure";
     EXPECT_TRUE(db.End());
@@ -38,7 +67,7 @@ TEST(Database, CursorWalksNewestFirstAndEndsPastTheOldest) {
     EXPECT_LT(db.Code(), newest);
     ASSERT_EQ(db.Next(), 0);
     EXPECT_EQ(db.Row().Name1, "Первый");
-    EXPECT_EQ(db.Next(), CSQLiteDatabase::kNoFurtherRow);
+    EXPECT_EQ(db.Next(), ArchiveDatabase::kNoFurtherRow);
     EXPECT_TRUE(db.End());
     EXPECT_EQ(db.Row().Name1, "Первый") << "the last row read stays current";
 
@@ -53,7 +82,8 @@ TEST(Database, CursorWalksNewestFirstAndEndsPastTheOldest) {
     EXPECT_EQ(db.Fetch(), 3);
 
     // Rows come back in a later opening of the file, decoded.
-    CSQLiteDatabase again(ArchivePath());
+    const std::unique_ptr<ArchiveDatabase> reopened = Open();
+    ArchiveDatabase& again = *reopened;
     ASSERT_EQ(again.First(), 0);
     ExerciseDescription e;
     ShooterResult r;
@@ -64,9 +94,9 @@ TEST(Database, CursorWalksNewestFirstAndEndsPastTheOldest) {
     EXPECT_DOUBLE_EQ(r.shotList[1].score, 9.5);
 }
 
-TEST(Database, QuotesAndCyrillicAreStoredAndFoundAsTheyStand) {
-    TempHome home;
-    CSQLiteDatabase db(ArchivePath());
+TEST_P(Archive, QuotesAndCyrillicAreStoredAndFoundAsTheyStand) {
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
     const std::string name = "O'Коннор И.'); DROP TABLE Shooters; --";
     const std::string group = "Группа \"А\" 'б'";
     const std::string comment = "ветер 5 м/с, 'порывы' %_";
@@ -88,15 +118,15 @@ TEST(Database, QuotesAndCyrillicAreStoredAndFoundAsTheyStand) {
     EXPECT_EQ(db.Count(), 0) << "the comment matches whole";
 }
 
-TEST(Database, SearchFilterIsBuiltInFieldOrderAndNextStaysWithinIt) {
+TEST_P(Archive, SearchFilterIsBuiltInFieldOrderAndNextStaysWithinIt) {
     const ArchiveFilter f = BuildSearchFilter({.name = "Smith", .date = "05.09", .mark = "5"});
     EXPECT_EQ(f.condition, "(\"Name1\" = ?) AND (\"Mark\" = ?) AND (\"DateTime\" LIKE '%' || ? || '%' ESCAPE '\\')");
     ASSERT_EQ(f.values.size(), 3u);
     EXPECT_EQ(std::get<std::string>(f.values[1]), "5");
     EXPECT_TRUE(BuildSearchFilter({}).Empty());
 
-    TempHome home;
-    CSQLiteDatabase db(ArchivePath());
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
     for (int i = 0; i < 20; ++i) Store(db, MakeResult(1, i % 3 == 0 ? "Сидоров" : "Иванов", "г", "", 3 + i % 3));
     db.SetFilter(BuildSearchFilter({.name = "Сидоров", .mark = "3"}));
     ASSERT_EQ(db.First(), 0);
@@ -181,9 +211,9 @@ TEST(Database, Windows1251RowsReadAndAreFoundAsRussian) {
     EXPECT_EQ(db.Row().Comment, "проба");
 }
 
-TEST(Database, ListStopsAt2001NewestRows) {
-    TempHome home;
-    CSQLiteDatabase db(ArchivePath());
+TEST_P(Archive, ListStopsAt2001NewestRows) {
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
     ASSERT_EQ(db.BeginBatch(), 0);
     for (int i = 1; i <= 2500; ++i) Store(db, MakeResult(1, "Стрелок " + std::to_string(i)));
     ASSERT_EQ(db.EndBatch(), 0);
@@ -218,16 +248,14 @@ TEST(Database, EachListedRowShowsOnlyItsOwnTexts) {
 
 // A file written by another tool (or a row added by hand) may hold keys past 32 bits, and
 // negative ones: every row is listed once, in order, and found by its key.
-TEST(Database, KeysPast32BitsAreListedOnceInOrderAndFound) {
-    TempHome home;
-    {
-        CSQLiteDatabase db(ArchivePath());
-        Store(db, MakeResult(1, "Обычный"));
-    }
-    ASSERT_TRUE(test::RawExec(ArchivePath(),
-                              "INSERT INTO Shooters (Code, Name1) VALUES (4294967297, 'Большой'), (-7, 'Отрицательный'),"
-                              " (9223372036854775807, 'Предельный'), (2147483648, 'За int');"));
-    CSQLiteDatabase db(ArchivePath());
+TEST_P(Archive, KeysPast32BitsAreListedOnceInOrderAndFound) {
+    Store(*Open(), MakeResult(1, "Обычный"));
+    const std::string keys = " VALUES (4294967297, 'Большой'), (-7, 'Отрицательный'),"
+                             " (9223372036854775807, 'Предельный'), (2147483648, 'За int');";
+    ASSERT_TRUE(Plant("INSERT INTO Shooters (Code, Name1)" + keys,
+                      "INSERT INTO \"Shooters\" (\"Code\", \"Name1\") OVERRIDING SYSTEM VALUE" + keys));
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
     const std::vector<ArchiveCells> rows = ListArchive(db);
     std::vector<std::string> listed;
     for (const ArchiveCells& row : rows) listed.push_back(row[0] + " " + row[1]);
@@ -261,4 +289,37 @@ TEST(Database, ADamagedPageIsAnErrorNotAShortList) {
     EXPECT_FALSE(error.empty()) << "read " << rows.size() << " rows";
     EXPECT_GT(rows.size(), 0u) << "the rows before the damage are kept";
     EXPECT_LT(rows.size(), 600u);
+}
+
+// A walk ends at its limit or where the visitor stops it, and the archive answers the next call
+// as before (a server's remaining rows must not be left in the way).
+TEST_P(Archive, AWalkEndsAtItsLimitOrWhenStoppedAndTheNextCallWorks) {
+    const std::unique_ptr<ArchiveDatabase> archive = Open();
+    ArchiveDatabase& db = *archive;
+    for (int i = 1; i <= 5; ++i) Store(db, MakeResult(1, "Стрелок " + std::to_string(i)));
+    const struct {
+        int64_t limit;
+        int stopAfter;  // the visitor says stop after this many
+        std::vector<std::string> visited;
+    } cases[] = {
+        {2, 99, {"Стрелок 5", "Стрелок 4"}},
+        {-1, 1, {"Стрелок 5"}},
+        {0, 99, {}},
+        {-1, 99, {"Стрелок 5", "Стрелок 4", "Стрелок 3", "Стрелок 2", "Стрелок 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", stop after " << c.stopAfter);
+        std::vector<std::string> visited;
+        ASSERT_EQ(db.ForEachRow(
+                      [&](const ArchiveRow& row) {
+                          visited.push_back(row.Name1);
+                          return int(visited.size()) < c.stopAfter;
+                      },
+                      c.limit),
+                  0)
+            << db.LastError();
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_TRUE(db.End());
+        EXPECT_EQ(db.Count(), 5) << db.LastError();
+    }
 }

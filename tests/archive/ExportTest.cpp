@@ -2,6 +2,7 @@
 
 #include "ArchiveFixture.h"
 #include "XlsReadBack.h"
+#include "archive/CSQLiteDatabase.h"
 #include "archive/ArchiveExport.h"
 #include "archive/ArchiveGrid.h"
 #include "archive/ArchiveList.h"

@@ -46,3 +46,19 @@ TEST(CliCounter, ReadsZeroWhenMissingAndSetsTheFile) {
     EXPECT_EQ(RunCli("counter" + h).out, "1234\n");
     EXPECT_EQ(RunCli("counter --set x" + h).status, 2);
 }
+
+// The archive server is set and cleared like any other setting; its password never reaches the file.
+TEST(CliSettings, ArchiveServerIsSetWithoutItsPasswordAndClearedByAnEmptyValue) {
+    TempHome home;
+    const std::string h = " --home '" + home.Path() + "'";
+    CliResult r = RunCli("settings SerialPort=3" + h);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string withoutServer = home.Read("qorw.cfg");
+    r = RunCli("settings 'ArchiveServer=postgresql://qorw:pw@db.local/qorw'" + h);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(home.Read("qorw.cfg"), withoutServer + "ArchiveServer = user='qorw' dbname='qorw' host='db.local'\n");
+    EXPECT_EQ(r.out, home.Read("qorw.cfg"));
+    r = RunCli("settings ArchiveServer=" + h);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(home.Read("qorw.cfg"), withoutServer);
+}

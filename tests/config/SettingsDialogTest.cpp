@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "config/SettingsDialog.h"
+#include "support/PgServer.h"
 #include "support/TempHome.h"
 
 using namespace qorw;
@@ -81,4 +83,37 @@ TEST(SettingsDialog, EveryEditIsNamedByItsOwnLabel) {
         EXPECT_EQ(found, std::vector<QLineEdit*>{edit}) << name;
     }
     for (QCheckBox* box : d.findChildren<QCheckBox*>()) EXPECT_EQ(AccessibleName(box), box->text());
+}
+
+// "Проверить" connects to the address as typed and says what it found; "Сохранить" keeps the
+// address (the file gets it without a password).
+TEST(SettingsDialog, CheckSaysWhatTheServerAddressLeadsTo) {
+    test::PgServer& server = test::PgServer::Shared();
+    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+    qorw::test::TempHome home;
+    const std::string address = server.NewDatabase();
+    ProgramSettings s = DefaultSettings();
+    CDialogSettings d(s, 0);
+    EXPECT_EQ(AccessibleName(d.archiveServer), "Сервер архива:");
+    const auto check = [&d](const std::string& typed) {
+        d.archiveServer->setText(QString::fromStdString(typed));
+        QSignalSpy answered(&d, &CDialogSettings::ServerChecked);
+        Button(d, "Проверить")->click();
+        EXPECT_FALSE(d.checkServer->isEnabled()) << "one check at a time";
+        EXPECT_TRUE(answered.wait(30000));
+        EXPECT_TRUE(d.checkServer->isEnabled());
+        return d.serverState->text().toStdString();
+    };
+    const std::string found = check(address);
+    EXPECT_NE(found.find("Соединение установлено: PostgreSQL"), std::string::npos) << found;
+    EXPECT_NE(found.find("записей в архиве: 0"), std::string::npos) << found;
+    const std::string away = check(address + "_none");
+    EXPECT_NE(away.find("Сервер архива недоступен"), std::string::npos) << away;
+    const std::string file = check("");
+    EXPECT_NE(file.find("Архив в файле " + home.File("Qorw.db")), std::string::npos) << file;
+
+    d.archiveServer->setText(QString::fromStdString(" " + address + " password=secret "));
+    Button(d, "Сохранить")->click();
+    EXPECT_EQ(s.ArchiveServer, address + " password=secret") << "the console uses what was typed";
+    EXPECT_EQ(FormatSettings(s).find("secret"), std::string::npos);
 }

@@ -122,3 +122,31 @@ TEST(Settings, AnOlderWindows1251FileKeepsItsRussian) {
 TEST(Settings, AFileThatCannotBeWrittenIsSkippedSilently) {
     EXPECT_FALSE(WriteSettingsFile("/nonexistent-folder/qorw.cfg", DefaultSettings()));
 }
+
+// The archive server's address is written after the ten lines, only by a console that has one,
+// and never with a password in it, whichever way the user typed it.
+TEST(Settings, ArchiveServerIsWrittenLastAndWithoutItsPassword) {
+    const struct {
+        std::string typed;
+        std::string written;  // "" when the address is written as typed
+    } cases[] = {
+        {"host=db.range.local dbname=qorw user=instructor", ""},
+        {"postgresql://instructor@db.range.local:5433/qorw", ""},
+        {"host=db dbname=qorw user=i password=secret", "user='i' dbname='qorw' host='db'"},
+        {"host=db password='se cr\\'et' dbname=qorw", "dbname='qorw' host='db'"},
+        {"postgresql://i:secret@db/qorw?sslmode=require", "user='i' dbname='qorw' host='db' sslmode='require'"},
+        {"postgresql://db/qorw?password=secret", "dbname='qorw' host='db'"},
+    };
+    for (const auto& c : cases) {
+        ProgramSettings s = DefaultSettings();
+        s.ArchiveServer = c.typed;
+        const std::string text = FormatSettings(s);
+        SCOPED_TRACE(text);
+        const std::string expected = c.written.empty() ? c.typed : c.written;
+        EXPECT_EQ(text, kDefaultFile + ("ArchiveServer = " + expected + "\n"));
+        EXPECT_EQ(text.find("secret"), std::string::npos);
+        EXPECT_EQ(text.find("se cr"), std::string::npos);
+        EXPECT_EQ(Read(text).ArchiveServer, expected) << "read back as written";
+    }
+    EXPECT_EQ(FormatSettings(DefaultSettings()), kDefaultFile) << "no server: the file of every console";
+}

@@ -12,13 +12,13 @@ namespace qorw::cli {
 
 namespace {
 
-int OpenFailed(const CSQLiteDatabase::Err& e) {
-    std::fprintf(stderr, "qorw-cli: не удается открыть архив %s: %s\n", ArchivePath().c_str(), e.what());
+int OpenFailed(const ArchiveDatabase::Err& e) {
+    std::fprintf(stderr, "qorw-cli: не удается открыть архив %s: %s\n", ArchiveName().c_str(), e.what());
     return 1;
 }
 
 int ReadFailed(const std::string& error) {
-    std::fprintf(stderr, "qorw-cli: ошибка чтения архива %s: %s\n", ArchivePath().c_str(), error.c_str());
+    std::fprintf(stderr, "qorw-cli: ошибка чтения архива %s: %s\n", ArchiveName().c_str(), error.c_str());
     return 1;
 }
 
@@ -61,7 +61,8 @@ int RunList(Args args) {
         if (std::optional<std::string> v = TakeOption(args, flag)) *field = *v;
     if (!args.empty()) return UsageError("лишние параметры: " + args[0]);
     try {
-        CSQLiteDatabase db(ArchivePath());
+        const std::unique_ptr<ArchiveDatabase> archive = OpenArchive();
+        ArchiveDatabase& db = *archive;
         db.SetFilter(BuildSearchFilter(search));
         CellPrinter printer;
         printer.Print(ArchiveHeaders());
@@ -71,7 +72,7 @@ int RunList(Args args) {
             printer.Flush();
             return ReadFailed(error);
         }
-    } catch (const CSQLiteDatabase::Err& e) {
+    } catch (const ArchiveDatabase::Err& e) {
         return OpenFailed(e);
     }
     return 0;
@@ -81,15 +82,15 @@ int RunExport(Args args) {
     if (args.size() > 1) return UsageError("лишние параметры: " + args[1]);
     const std::string path = args.empty() ? ExportPath() : args[0];
     try {
-        CSQLiteDatabase db(ArchivePath());
-        const ExportOutcome out = ExportArchive(db, path);
+        const std::unique_ptr<ArchiveDatabase> db = OpenArchive();
+        const ExportOutcome out = ExportArchive(*db, path);
         if (out.archiveFailed) return ReadFailed(out.error + " (файл " + path + " не изменен)");
         if (!out.ok) {
             std::fprintf(stderr, "qorw-cli: не удается записать файл %s: %s\n", path.c_str(), out.error.c_str());
             return 1;
         }
         std::printf("%d\n", out.rows);
-    } catch (const CSQLiteDatabase::Err& e) {
+    } catch (const ArchiveDatabase::Err& e) {
         return OpenFailed(e);
     }
     return 0;
@@ -131,9 +132,9 @@ int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise
     const std::optional<long> code = ParseLong(codeText);
     if (!code || *code <= 0) return UsageError("неверный номер записи: " + codeText);
     try {
-        CSQLiteDatabase db(ArchivePath());
+        const std::unique_ptr<ArchiveDatabase> db = OpenArchive();
         std::string error;
-        std::optional<ArchivedResult> stored = LoadArchivedResult(db, int64_t(*code), &error);
+        std::optional<ArchivedResult> stored = LoadArchivedResult(*db, int64_t(*code), &error);
         if (!stored && !error.empty()) return ReadFailed(error);
         if (!stored) {
             std::fprintf(stderr, "qorw-cli: записи %ld в архиве нет\n", *code);
@@ -142,7 +143,7 @@ int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise
         exercise = stored->exercise;
         result = stored->result;
         shotsHeld = stored->storedShots;
-    } catch (const CSQLiteDatabase::Err& e) {
+    } catch (const ArchiveDatabase::Err& e) {
         return OpenFailed(e);
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "CliArchive.h"
 #include "CliCommand.h"
 #include "config/ProgramFolder.h"
+#include "config/Settings.h"
 
 namespace qorw::cli {
 
@@ -25,7 +26,7 @@ int RunPrintProgram(Args args) {
     helper = helper.substr(0, helper.rfind('/') + 1) + "qorw-cli-print";
     std::vector<std::string> words = {helper, "archive", "print"};
     words.insert(words.end(), args.begin(), args.end());
-    words.insert(words.end(), {"--home", ProgramFolder()});
+    words.insert(words.end(), {"--home", ProgramFolder(), "--archive", g_settings.ArchiveServer});
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

@@ -16,7 +16,8 @@ namespace {
 
 // The file reader ignores what does not scan; from the command line it is an error instead.
 bool ValidSettingValue(const std::string& key, const std::string& value) {
-    if (key == "LastExerciseName") return value.find_first_of("\r\n") == std::string::npos;
+    // Texts to the end of their line; an empty server address puts the archive back in the file.
+    if (key == "LastExerciseName" || key == "ArchiveServer") return value.find_first_of("\r\n") == std::string::npos;
     if (key == "CT-unused-RoundWeight") return true;
     if (value.empty()) return false;
     char* end = nullptr;

@@ -1,17 +1,19 @@
 // qorw-cli: the console's headless tools, on the same code as the console.
 #include <cstdio>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "CliCommand.h"
 #include "QorwVersion.h"
 #include "config/ProgramFolder.h"
+#include "config/Settings.h"
 
 using namespace qorw::cli;
 
 namespace {
 void PrintHelp(std::FILE* out) {
-    std::fprintf(out, "Использование: qorw-cli КОМАНДА [ПАРАМЕТРЫ] [--home ПАПКА]\n\nКоманды:\n");
+    std::fprintf(out, "Использование: qorw-cli КОМАНДА [ПАРАМЕТРЫ] [--home ПАПКА] [--archive АДРЕС]\n\nКоманды:\n");
     for (const CliCommand& c : Commands()) std::fprintf(out, "  %s\n", c.usage.c_str());
 }
 }  // namespace
@@ -27,6 +29,14 @@ int main(int argc, char** argv) {
         PrintHelp(args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
+    // The archive the console of this folder uses, unless --archive names another: a server's
+    // address, or "" for the file Qorw.db.
+    {
+        qorw::ProgramSettings file;
+        qorw::ReadSettingsFile(qorw::ProgramPath("qorw.cfg"), file);
+        qorw::g_settings.ArchiveServer = file.ArchiveServer;
+    }
+    if (std::optional<std::string> server = TakeOption(args, "--archive")) qorw::g_settings.ArchiveServer = *server;
     // The longest registered name whose words begin the arguments ("archive list" before "archive").
     const CliCommand* best = nullptr;
     size_t bestWords = 0;
