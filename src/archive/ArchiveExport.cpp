@@ -1,6 +1,7 @@
 #include "archive/ArchiveExport.h"
 
 #include "archive/ArchiveGrid.h"
+#include "archive/CSQLiteDatabase.h"
 #include "config/FileErrors.h"
 #include "config/ProgramFolder.h"
 
