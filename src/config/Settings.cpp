@@ -20,6 +20,7 @@ void SetDefaultSettings(ProgramSettings& s) {
     s.TraceLenght = 1000;
     s.FlagDefaultPrinter = 0;
     s.FlagAutoFindPort = 0;
+    s.TraceKeepBefore = kDefaultTraceKeepBefore;
 }
 
 ProgramSettings DefaultSettings() {
@@ -46,6 +47,7 @@ std::vector<KeyRule> Rules(ProgramSettings& s) {
         {"LastExerciseName", [&s](const std::string& l) { ScanText(l, s.LastExerciseName); }},
         {"TraceLineWidth", u(s.TraceLineWidth)},
         {"FlagAutoFindPort", u(s.FlagAutoFindPort)},
+        {"TraceKeepBefore", u(s.TraceKeepBefore)},
     };
 }
 
@@ -84,7 +86,8 @@ std::string FormatSettings(const ProgramSettings& s) {
            Line("RoundGun", "%u", s.RoundGun) + Line("PostShootTime", "%u", s.PostShootTime) +
            Line("TraceLenght", "%u", s.TraceLenght) + Line("TraceLineWidth", "%u", s.TraceLineWidth) +
            Line("FlagDefaultPrinter", "%u", s.FlagDefaultPrinter) +
-           Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort);
+           Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort) +
+           (s.TraceKeepBefore != kDefaultTraceKeepBefore ? Line("TraceKeepBefore", "%u", s.TraceKeepBefore) : "");
 }
 
 bool WriteSettingsFile(const std::string& path, const ProgramSettings& s) {

@@ -6,6 +6,8 @@
 
 namespace qorw {
 
+constexpr uint32_t kDefaultTraceKeepBefore = 4000;
+
 // Field order is the dialog's and the file's table order; all numbers are 32-bit.
 struct ProgramSettings {
     uint32_t AutoLoadExercise = 0;
@@ -18,6 +20,9 @@ struct ProgramSettings {
     std::string LastExerciseName;  // full path of the exercise file last read or written
     uint32_t TraceLineWidth = 0;
     uint32_t FlagAutoFindPort = 0;
+    // Aim kept before each shot, ms (0: no traces). Written only when it is not the default, so
+    // a console that never changes it writes the file as before.
+    uint32_t TraceKeepBefore = kDefaultTraceKeepBefore;
 };
 
 // The one settings record. Written on the GUI thread only; worker threads read it.
@@ -37,9 +42,10 @@ void ReadSettingsFile(const std::string& path, ProgramSettings& s);
 bool WriteSettingsFile(const std::string& path, const ProgramSettings& s);
 // Applies one line as if it had been read from the file.
 void ApplySettingsLine(const std::string& line, ProgramSettings& s);
-// The ten lines the writer writes, each with its "\n".
+// The lines the writer writes, each with its "\n": ten, and the trace keeping when it is not
+// the default.
 std::string FormatSettings(const ProgramSettings& s);
-// The eleven keys the reader knows, in table order.
+// The keys the reader knows, in table order.
 const std::vector<std::string>& SettingsKeys();
 
 }  // namespace qorw

@@ -3,7 +3,9 @@
 // texts the record-and-print dialog attaches. A plain value, copied whole.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/ShotTrace.h"
 #include "targets/ShotRecord.h"
 
 namespace qorw {
@@ -23,6 +25,10 @@ struct ShooterResult {
     int lastMissCode = 0;
     ShotRecord shotList[kMaxShots];
     ShotRecord sightingList[kMaxSightingShots];
+    // The aim trace of each shot, by the index of its list; shorter than the list (or empty) when
+    // traces were not kept. Sighting traces stay in result 1 with the sighting list.
+    std::vector<ShotTrace> shotTraces;
+    std::vector<ShotTrace> sightingTraces;
     std::string shooterName;  // UTF-8; set by the record-and-print dialog
     std::string groupName;
     std::string comment;
