@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "archive/CSQLiteDatabase.h"
+#include "archive/ShotTraceStore.h"
 #include "config/MainFrame.h"
 #include "config/ProgramFolder.h"
 #include "engine/Exercise.h"
@@ -34,6 +35,12 @@ bool StoreResults(const CExercise& exercise, std::FILE* out) {
                     std::fprintf(stderr, "Архив: результат мишени %d не сохранен: %s\n", i + 1, archive.LastError().c_str());
                     all = false;
                     continue;
+                }
+                const std::string traces = StoreShotTraces(ArchivePath(), archive.LastInsertedCode(), s + 1, result,
+                                                           exercise.description.TargetTypes[i]);
+                if (!traces.empty()) {
+                    std::fprintf(stderr, "Архив: трассы мишени %d не сохранены: %s\n", i + 1, traces.c_str());
+                    all = false;
                 }
                 std::fprintf(out, "Мишень %d: %d выстр., сумма %.1f\n", i + 1, result.shots, result.totalScore);
             }

@@ -44,6 +44,8 @@ public:
     // archive and LastError() says why.
     int Insert(const ShooterResult& result, const ExerciseDescription& exercise);
     int InsertRow(const ArchiveRow& row);  // Code is assigned by the database
+    // The Code of the row the last successful insert stored (the traces are keyed by it).
+    int64_t LastInsertedCode() const { return lastInsertedCode_; }
     // Many inserts as one: a thousand rows cost one write to the disk instead of a thousand.
     int BeginBatch();
     int EndBatch();
@@ -94,6 +96,7 @@ private:
     ArchiveFilter filter_;
     bool end_ = true;
     std::string lastError_;
+    int64_t lastInsertedCode_ = 0;
 };
 
 }  // namespace qorw

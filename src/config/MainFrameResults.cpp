@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "archive/CSQLiteDatabase.h"
+#include "archive/ShotTraceStore.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"
 #include "config/MainFrame.h"
@@ -59,10 +60,14 @@ void CMainFrame::SaveToArchive() {
     ShooterResult& result = exercise_->Stored(second ? 1 : 0, index);
     // The entry stays with the result whatever happens below: a second try starts from it.
     dialog.CopyInto(result);
-    std::string failure;
+    std::string failure, traceFailure;
     try {
         CSQLiteDatabase archive(ArchivePath());
-        if (archive.Insert(result, exercise_->description) != 0) failure = archive.LastError();
+        if (archive.Insert(result, exercise_->description) != 0)
+            failure = archive.LastError();
+        else
+            traceFailure = StoreShotTraces(ArchivePath(), archive.LastInsertedCode(), second ? 2 : 1, result,
+                                           exercise_->description.TargetTypes[index]);
     } catch (const CSQLiteDatabase::Err& e) {
         failure = e.what();
     }
@@ -70,6 +75,10 @@ void CMainFrame::SaveToArchive() {
         ShowMessage("Результат не записан в архив " + ArchivePath() + ":\n" + failure, kAppTitle, MsgIcon::Error);
         return;
     }
+    // The row is stored; only the traces beside it are missing.
+    if (!traceFailure.empty())
+        ShowMessage("Трассы выстрелов не записаны в архив " + ArchivePath() + ":\n" + traceFailure, kAppTitle,
+                    MsgIcon::Warning);
     SetPaneText(0, QStringLiteral("Результат записан в архив"));
 }
 
