@@ -15,6 +15,7 @@
 #include "archive/ArchiveList.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/ArchivedResult.h"
+#include "archive/ShotTraceStore.h"
 #include "config/Settings.h"
 #include "platform/MessageSink.h"
 #include "targets/ResultPrinting.h"
@@ -203,7 +204,9 @@ std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
     std::optional<ArchivedResult> found;
     try {
         CSQLiteDatabase db(ArchivePath());
-        found = LoadArchivedResult(db, CodeOfCell(grid_->Model().Cell(row, 0)));
+        const int64_t code = CodeOfCell(grid_->Model().Cell(row, 0));
+        found = LoadArchivedResult(db, code);
+        if (found) AttachStoredTraces(ArchivePath(), code, found->result);
     } catch (const CSQLiteDatabase::Err& e) {
         Tell(e.what(), MsgIcon::Error);
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "platform/MessageSink.h"
+#include "targets/AnalysisPage.h"
 #include "targets/ResultPage.h"
 
 namespace qorw {
@@ -22,7 +23,8 @@ int Failed(const char* text) {
 }  // namespace
 
 int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool useDefaultPrinter,
-                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill, int shotsHeld) {
+                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill, int shotsHeld,
+                bool analysis) {
     QPrinter printer(QPrinter::HighResolution);
     bool noPrinter = false;
     if (useDefaultPrinter) {
@@ -36,15 +38,17 @@ int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool
     if (fill) fill(*result);
     // Asked to print on the default printer of a machine without any: say so, never print nothing.
     if (noPrinter) return Failed("Ошибка вывода документа на печать!");
-    return PrintResultOn(printer, exercise, *result, shotsHeld);
+    return PrintResultOn(printer, exercise, *result, shotsHeld, analysis);
 }
 
 int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result,
-                  int shotsHeld) {
+                  int shotsHeld, bool analysis) {
     printer.setDocName(QStringLiteral("TargetPrint"));
     QPainter painter;
     if (!painter.begin(&printer)) return Failed("Ошибка вывода документа на печать!");
     DrawResultPage(painter, QSize(printer.width(), printer.height()), exercise, result, shotsHeld);
+    if (analysis && printer.newPage())
+        DrawAnalysisPage(painter, QSize(printer.width(), printer.height()), exercise, result, shotsHeld);
     // A page or a job that fails is a failure, not a page printed.
     if (printer.printerState() == QPrinter::Error) {
         painter.end();
