@@ -297,7 +297,8 @@ void ConsoleSeries(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     const double delayP99 = Percentile(delays, 0.99);
     std::printf("\nThe console in a live series: real windows offscreen 1280 x 1024, run control, the reader "
-                "against a paced simulator\n");
+                "against a paced simulator; aim traces kept %u ms before each shot%s\n",
+                unsigned(g_settings.TraceKeepBefore), g_settings.TraceKeepBefore ? "" : " (none kept)");
     for (const Cost& c : costs) {
         const std::string n = std::to_string(c.targets);
         const double cpu = c.Median(&SeriesFigures::cpu);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -143,6 +144,9 @@ public:
         ResetLinkData();
         SetDefaultSettings(g_settings);
         g_settings.SerialPort = 3;
+        // The aim traces are kept as a console keeps them by default; QORW_BENCH_TRACE_KEEP_BEFORE=0
+        // measures the series without them, for the figure beside.
+        if (const char* keep = std::getenv("QORW_BENCH_TRACE_KEEP_BEFORE")) g_settings.TraceKeepBefore = uint32_t(std::atoi(keep));
         InitZeroingTable();
         BuildTargetTypeList();
     }

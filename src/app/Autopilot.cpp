@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "archive/ArchiveOutbox.h"
+#include "archive/CSQLiteDatabase.h"
+#include "archive/ShotTraceStore.h"
 #include "config/MainFrame.h"
 #include "config/ProgramFolder.h"
 #include "config/Settings.h"
@@ -43,6 +45,14 @@ bool StoreResults(const CExercise& exercise, std::FILE* out) {
             if (stored.kind == StoreOutcome::Queued)
                 std::fprintf(stderr, "Архив: сервер недоступен, результат мишени %d ждет отправки: %s\n", i + 1,
                              stored.error.c_str());
+            if (stored.code > 0) {
+                const std::string traces = StoreShotTraces(ArchivePath(), stored.code, s + 1, result,
+                                                           exercise.description.TargetTypes[i]);
+                if (!traces.empty()) {
+                    std::fprintf(stderr, "Архив: трассы мишени %d не сохранены: %s\n", i + 1, traces.c_str());
+                    all = false;
+                }
+            }
             std::fprintf(out, "Мишень %d: %d выстр., сумма %.1f\n", i + 1, result.shots, result.totalScore);
         }
     }

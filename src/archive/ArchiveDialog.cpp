@@ -16,10 +16,13 @@
 #include "archive/ArchiveOutbox.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/ArchivedResult.h"
+#include "archive/ProgressChart.h"
+#include "archive/ShotTraceStore.h"
 #include "config/Settings.h"
 #include "platform/MessageSink.h"
 #include "targets/ResultPrinting.h"
 #include "ui/AccessibleNames.h"
+#include "ui/FileChooser.h"
 #include "ui/FontMapping.h"
 #include "ui/GridWidget.h"
 
@@ -112,6 +115,7 @@ void CDialogArchive1::BuildForm() {
         {"Сохранить в файл Office Excel", &CDialogArchive1::ExportToWorkbook},
         {"Показать мишень", &CDialogArchive1::ShowTarget},
         {"Распечатать мишень", &CDialogArchive1::PrintTarget},
+        {"Динамика стрелка", &CDialogArchive1::ShowProgress},
         {"Выход", nullptr},
     };
     for (const auto& [caption, action] : commands) {
@@ -207,7 +211,9 @@ std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
     std::string error;
     try {
         const std::unique_ptr<ArchiveDatabase> db = OpenArchive();
-        found = LoadArchivedResult(*db, CodeOfCell(grid_->Model().Cell(row, 0)), &error);
+        const int64_t code = CodeOfCell(grid_->Model().Cell(row, 0));
+        found = LoadArchivedResult(*db, code, &error);
+        if (found && ArchiveKeepsTraces()) AttachStoredTraces(ArchivePath(), code, found->result);
     } catch (const ArchiveDatabase::Err& e) {
         Tell(e.what(), MsgIcon::Error);
         return std::nullopt;
@@ -224,6 +230,29 @@ void CDialogArchive1::ShowTarget() {
     // A square at most three quarters of the browser's width and no higher than the browser.
     const int side = std::min(width() * 3 / 4, height()) - 2 * 8;
     resultView_->Show(*found, side);
+}
+
+void CDialogArchive1::ShowProgress() {
+    const int row = grid_->CurrentRow();
+    if (row < 0) {
+        Tell("Выберите строку таблицы.", MsgIcon::Warning);
+        return;
+    }
+    auto choose = chooseChartFile_;
+    if (!choose)
+        choose = [](QWidget* owner, bool pdf) -> std::optional<QString> {
+            FileRequest request;
+            request.save = true;
+            request.filter = pdf ? "PDF (*.pdf)" : "PNG (*.png)";
+            request.defaultSuffix = pdf ? "pdf" : "png";
+            const std::optional<std::string> path = ChooseFileWithQt(owner, request);
+            if (!path) return std::nullopt;
+            return QString::fromStdString(*path);
+        };
+    delete progressView_;
+    // The name as the grid shows it: the chart takes every stored series of that name.
+    progressView_ = new CDialogProgress(ArchivePath(), grid_->Model().Cell(row, 1), choose, this);
+    progressView_->open();
 }
 
 void CDialogArchive1::PrintTarget() {

@@ -21,6 +21,7 @@ class QPushButton;
 namespace qorw {
 
 class CArchiveResultView;
+class CDialogProgress;
 class CGridWidget;
 
 class CDialogArchive1 : public QDialog {
@@ -39,9 +40,15 @@ public:
     void PrintTarget();        // "Распечатать мишень"
     void PrintTable();         // "Распечатать таблицу"
     void ExportToWorkbook();   // "Сохранить в файл Office Excel"
+    void ShowProgress();       // "Динамика стрелка": the selected row's shooter over time
 
     CGridWidget& Grid() const { return *grid_; }
     CArchiveResultView* ResultView() const { return resultView_; }
+    CDialogProgress* ProgressView() const { return progressView_; }
+    // Where the progress chart is saved (Qt's file dialog unless a test answers).
+    void SetChartFileChooser(std::function<std::optional<QString>(QWidget*, bool pdf)> choose) {
+        chooseChartFile_ = std::move(choose);
+    }
     // A listing, an export or a printout is under way.
     bool Busy() const { return listing_.Busy() || pendingFill_ || exporting_.Busy() || printing_.Busy(); }
 
@@ -71,6 +78,8 @@ private:
     QLabel* busyText_ = nullptr;
     QProgressBar* busyBar_ = nullptr;
     CArchiveResultView* resultView_ = nullptr;
+    CDialogProgress* progressView_ = nullptr;
+    std::function<std::optional<QString>(QWidget*, bool pdf)> chooseChartFile_;
 
     BackgroundJob listing_;
     std::optional<ArchiveFilter> pendingFill_;  // a search asked for while one was running

@@ -156,8 +156,12 @@ StoreOutcome StoreInArchive(const ArchiveRow& row, const std::string& server) {
     if (server.empty()) {
         try {
             CSQLiteDatabase file(ArchivePath());
-            if (file.InsertRow(row) == ArchiveDatabase::kOk) out.kind = StoreOutcome::Stored;
-            else out.error = file.LastError();
+            if (file.InsertRow(row) == ArchiveDatabase::kOk) {
+                out.kind = StoreOutcome::Stored;
+                out.code = file.LastInsertedCode();
+            } else {
+                out.error = file.LastError();
+            }
         } catch (const ArchiveDatabase::Err& e) {
             out.error = e.what();
         }

@@ -15,6 +15,7 @@ namespace qorw {
 struct StoreOutcome {
     enum Kind { Stored, Queued, Failed } kind = Failed;
     std::string error;  // why it was queued, or why it failed
+    int64_t code = 0;   // the row's Code when it went into the embedded file (its traces are keyed by it)
 };
 
 // Stores a row in the archive of server (a server address, or empty for the file Qorw.db).

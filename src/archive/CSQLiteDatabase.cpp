@@ -113,6 +113,7 @@ int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
         if (sqlite3_bind_text(stmt_, i + 1, texts[i]->data(), int(texts[i]->size()), SQLITE_TRANSIENT) != SQLITE_OK)
             return Fail(kPrepareFailed);
     if (sqlite3_step(stmt_) != SQLITE_DONE) return Fail(kStepFailed);
+    lastInsertedCode_ = sqlite3_last_insert_rowid(db_);
     Release();
     return kOk;
 }

@@ -33,6 +33,8 @@ public:
 
     // The connection, for tables the archive keeps beside Shooters in the same file.
     sqlite3* Handle() const { return db_; }
+    // The Code of the row the last successful insert stored (the traces are keyed by it).
+    int64_t LastInsertedCode() const { return lastInsertedCode_; }
 
 private:
     int Prepare(const std::string& sql, const ArchiveFilter::Value* extra = nullptr);
@@ -48,6 +50,7 @@ private:
     // Which row field each column of the statement fills (-1: none), found for mappedStmt_.
     std::vector<int> columnField_;
     sqlite3_stmt* mappedStmt_ = nullptr;
+    int64_t lastInsertedCode_ = 0;
 };
 
 }  // namespace qorw

@@ -4,6 +4,8 @@
 
 #include "archive/ArchiveDatabase.h"
 #include "archive/ArchiveOutbox.h"
+#include "archive/CSQLiteDatabase.h"
+#include "archive/ShotTraceStore.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"
 #include "config/MainFrame.h"
@@ -82,6 +84,14 @@ void CMainFrame::SaveToArchive() {
         SetPaneText(0, QStringLiteral("Результат ждет отправки на сервер архива"));
         return;
     }
+    // The row is stored; only the traces beside it can be missing.
+    const std::string traceFailure =
+        stored.code > 0 ? StoreShotTraces(ArchivePath(), stored.code, second ? 2 : 1, result,
+                                          exercise_->description.TargetTypes[index])
+                        : std::string();
+    if (!traceFailure.empty())
+        ShowMessage("Трассы выстрелов не записаны в архив " + ArchivePath() + ":\n" + traceFailure, kAppTitle,
+                    MsgIcon::Warning);
     SetPaneText(0, QStringLiteral("Результат записан в архив"));
 }
 

@@ -22,6 +22,7 @@ void SetDefaultSettings(ProgramSettings& s) {
     s.TraceLenght = 1000;
     s.FlagDefaultPrinter = 0;
     s.FlagAutoFindPort = 0;
+    s.TraceKeepBefore = kDefaultTraceKeepBefore;
 }
 
 ProgramSettings DefaultSettings() {
@@ -52,6 +53,7 @@ std::vector<KeyRule> Rules(ProgramSettings& s) {
          }},
         {"FlagAutoFindPort", u(s.FlagAutoFindPort)},
         {"ArchiveServer", [&s](const std::string& l) { ScanText(l, s.ArchiveServer); }},
+        {"TraceKeepBefore", u(s.TraceKeepBefore)},
     };
 }
 
@@ -92,7 +94,8 @@ std::string FormatSettings(const ProgramSettings& s) {
            Line("FlagDefaultPrinter", "%u", s.FlagDefaultPrinter) +
            Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort) +
            // Only a console that uses a server writes the key: everyone else's file stays as it was.
-           (s.ArchiveServer.empty() ? std::string() : "ArchiveServer = " + WithoutPassword(s.ArchiveServer) + "\n");
+           (s.ArchiveServer.empty() ? std::string() : "ArchiveServer = " + WithoutPassword(s.ArchiveServer) + "\n") +
+           (s.TraceKeepBefore != kDefaultTraceKeepBefore ? Line("TraceKeepBefore", "%u", s.TraceKeepBefore) : "");
 }
 
 bool WriteSettingsFile(const std::string& path, const ProgramSettings& s) {

@@ -6,6 +6,8 @@
 
 namespace qorw {
 
+constexpr uint32_t kDefaultTraceKeepBefore = 4000;
+
 // Field order is the dialog's and the file's table order; all numbers are 32-bit.
 // A trace wider than this covers any window; a wider one in the file is read as this.
 constexpr uint32_t kMaxTraceLineWidth = 100;
@@ -24,6 +26,9 @@ struct ProgramSettings {
     // The archive server that several consoles share: a connection string or URI; empty keeps
     // the archive in the file Qorw.db of the program folder. Never holds a password on disk.
     std::string ArchiveServer;
+    // Aim kept before each shot, ms (0: no traces). Written only when it is not the default, so
+    // a console that never changes it writes the file as before.
+    uint32_t TraceKeepBefore = kDefaultTraceKeepBefore;
 };
 
 // The one settings record. Written on the GUI thread only; worker threads read it.

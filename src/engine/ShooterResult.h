@@ -3,15 +3,19 @@
 // texts the record-and-print dialog attaches. A plain value, copied whole.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/ExerciseDescription.h"
+#include "engine/ShotTrace.h"
 #include "targets/ShotRecord.h"
 
 namespace qorw {
 
 constexpr int kMaxShots = 100;
 
-struct ShooterResult {
+// Everything of a series but the aim traces: what the statistics window copies at every redraw,
+// which must not copy (and allocate) the traces as well.
+struct ShooterFigures {
     int shots = 0;          // scored shots recorded
     int sightingShots = 0;  // sighting shots recorded (competition mode)
     int targetIndex = 0;    // 0..4
@@ -31,6 +35,13 @@ struct ShooterResult {
     int sightingPhase = 0;  // 1 while the competition-mode sighting shots are fired
     int grade = 0;          // stored in the archive as Mark
     int active = 1;         // 1 while this shooter may still shoot
+};
+
+struct ShooterResult : ShooterFigures {
+    // The aim trace of each shot, by the index of its list; shorter than the list (or empty) when
+    // traces were not kept. Sighting traces stay in result 1 with the sighting list.
+    std::vector<ShotTrace> shotTraces;
+    std::vector<ShotTrace> sightingTraces;
 };
 
 // Clears everything but the start time, sets the target index, makes the shooter active.

@@ -67,6 +67,7 @@ void CShooterThread::SetUp(TargetView* targetWindow, StatisticView* statisticWin
     s.shotLimit = std::min<int>(exercise.NumShoots, kMaxShots);
     s.sightingLimit = std::clamp<int>(exercise.NumPreShoots, 0, kMaxSightingShots);
     s.shotSound = ProgramPath("Sounds/" + exercise.SoundShoot);
+    s.keepBeforeMs = g_settings.TraceKeepBefore;
     {
         std::lock_guard lock(s.lock);
         ResetShooterResult(s.result[0], targetIndex);
@@ -155,6 +156,12 @@ void CShooterThread::Prepare() {
         }
         s.result[0].sightingShots = 0;
         s.result[0].sightingPhase = s.competition ? 1 : 0;
+        // Room for every shot's trace now, so that an open trace's place never moves.
+        if (s.keepBeforeMs > 0)
+            for (ShooterResult& r : s.result) {
+                r.shotTraces.reserve(kMaxShots);
+                r.sightingTraces.reserve(kMaxSightingShots);
+            }
     }
     if (s.typeValid && target_) target_->ClearSeries();
     if (s.typeValid || s.running == 1) ShowStatistics();
@@ -195,6 +202,7 @@ void CShooterThread::Prepare() {
 
     if (commonStart_) commonStart_->Wait(kCommonStartWaitMs);
     s.clockStart = Ticks();
+    for (TraceKeeper& keeper : s.traces) keeper.Start(s.clockStart, s.keepBeforeMs);
     s.lastPassAt = s.clockStart;
     s.refreshOwed = false;
     started_.Set();
@@ -263,6 +271,7 @@ void CShooterThread::TakeSingleChannel(uint32_t now) {
     }
     if (!target_) return;
     ToTargetCoords(index_, 0, x, y, s.aimX[0], s.aimY[0]);
+    KeepTraceSample(0, now, level > g_levelThreshold.load());
     if (level > g_levelThreshold.load()) {
         target_->ShowAimPoint(true, 0, s.aimX[0], s.aimY[0]);
     } else {
@@ -286,6 +295,7 @@ void CShooterThread::TakePerChannel(uint32_t now) {
         }
         if (!target_) continue;
         ToTargetCoords(index_, c, s.sample.x[slot], s.sample.y[slot], s.aimX[c], s.aimY[c]);
+        KeepTraceSample(c, now, s.sample.level[slot] > g_levelThreshold.load());
         if (s.sample.level[slot] > g_levelThreshold.load()) {
             target_->ShowAimPoint(true, c, s.aimX[c], s.aimY[c]);
         } else {
@@ -313,6 +323,13 @@ void CShooterThread::TakeShot(int c, double x, double y, uint32_t now, bool perC
         s.clockStart = Ticks();
     // Run control counts the shots of every target (the fire-transfer total): it looks now.
     if (watcher_) watcher_();
+}
+
+void CShooterThread::KeepTraceSample(int c, uint32_t now, bool visible) {
+    State& s = *s_;
+    if (!s.traces[c].Sample(now, visible, s.aimX[c], s.aimY[c])) return;
+    std::lock_guard lock(s.lock);  // the trace is written into the result
+    s.traces[c].Close(now);
 }
 
 void CShooterThread::HideAim(int shooter) {
@@ -353,6 +370,9 @@ void CShooterThread::Finish(int code) {
     {
         std::lock_guard lock(s.lock);
         s.result[0].sightingPhase = 0;
+        // The series' end cuts the last follow-through short.
+        const uint32_t now = Ticks();
+        for (TraceKeeper& keeper : s.traces) keeper.Close(now);
         // The total counts the sighting shots while they are fired and starts again with the
         // first scored shot; a series that ends before one has scored nothing.
         if (s.competition)

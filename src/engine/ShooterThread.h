@@ -88,6 +88,7 @@ private:
     void Finish(int code);
     void ShowStatistics();
     void HideAim(int shooter);
+    void KeepTraceSample(int channel, uint32_t now, bool visible);
     void SwitchLight(bool on);
 
     // What the thread body works with; see ShooterThreadState.h.

@@ -8,6 +8,7 @@
 
 #include "engine/ShooterResult.h"
 #include "engine/ShooterThread.h"
+#include "engine/TraceKeeper.h"
 #include "link/TrainerSample.h"
 
 namespace qorw {
@@ -57,6 +58,9 @@ struct CShooterThread::State {
     double aimX[2] = {0, 0};       // last converted point per channel
     double aimY[2] = {0, 0};
     TrainerSample sample;
+    // Each channel's aim samples and the trace of its latest shot (see TraceKeeper.h).
+    uint32_t keepBeforeMs = 0;
+    TraceKeeper traces[2];
 };
 
 }  // namespace qorw

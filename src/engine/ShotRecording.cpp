@@ -6,6 +6,7 @@
 #include "engine/ShooterThreadState.h"
 #include "link/LinkState.h"
 #include "platform/Sound.h"
+#include "platform/Ticks.h"
 #include "targets/Scoring.h"
 #include "targets/TargetView.h"
 
@@ -67,6 +68,15 @@ void CShooterThread::RecordShot(int c, double x, double y, bool perChannel) {
         r.lastScore = score;
         r.lastMissCode = missCode;
         const ShotRecord record{x, y, score, missCode};
+        // The shot's trace opens now and is written when its follow-through is over.
+        if (s.traces[c].Enabled()) {
+            std::vector<ShotTrace>& traces = toSightingList ? sighting.sightingTraces : r.shotTraces;
+            const size_t at = size_t(toSightingList ? sighting.sightingShots : r.shots);
+            if (traces.size() <= at) traces.resize(at + 1);
+            const uint32_t now = Ticks();
+            const int64_t shotTimeMs = firstAfterSighting ? 0 : int64_t(now - s.clockStart);
+            s.traces[c].Open(now, shotTimeMs, &traces[at]);
+        }
         if (toSightingList) {
             sighting.sightingList[sighting.sightingShots++] = record;
             if (sighting.sightingShots == s.sightingLimit) {

@@ -94,7 +94,8 @@ void CExerciseStatisticWindow::SetDisplayMode(StatisticMode mode) {
 
 void CExerciseStatisticWindow::ShowFigures(const ShooterResult& result, int shotNumber) {
     std::lock_guard lock(image_.Lock());
-    first_ = result;
+    // The figures only: the window never shows traces, and a pass must not copy them.
+    static_cast<ShooterFigures&>(first_) = result;
     shotNumber_ = shotNumber;
     twoShooters_ = false;
     Show();
@@ -102,8 +103,8 @@ void CExerciseStatisticWindow::ShowFigures(const ShooterResult& result, int shot
 
 void CExerciseStatisticWindow::ShowTwoShooters(const ShooterResult& first, const ShooterResult& second) {
     std::lock_guard lock(image_.Lock());
-    first_ = first;
-    second_ = second;
+    static_cast<ShooterFigures&>(first_) = first;
+    static_cast<ShooterFigures&>(second_) = second;
     twoShooters_ = true;
     Show();
 }

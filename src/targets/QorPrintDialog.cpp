@@ -67,10 +67,11 @@ CQorPrint::CQorPrint(int targetIndex, const ShooterResult* result, bool secondSh
     grade->setMaxLength(9);
     grade->setMaximumWidth(90);
     second = new QCheckBox(QStringLiteral("Второй стрелок"), this);
+    analysis = new QCheckBox(QStringLiteral("Анализ выстрелов"), this);
     ok = new QPushButton(QStringLiteral("OK"), this);
     exit = new QPushButton(QStringLiteral("Выход"), this);
     ok->setDefault(true);
-    NameAfterText({second, ok, exit});
+    NameAfterText({second, analysis, ok, exit});
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -89,6 +90,7 @@ CQorPrint::CQorPrint(int targetIndex, const ShooterResult* result, bool secondSh
         grid->addWidget(control, row++, 1);
     }
     grid->addWidget(second, row++, 1);
+    grid->addWidget(analysis, row++, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -162,7 +164,7 @@ int CQorPrint::PrintResult(const ExerciseDescription& exercise, ShooterResult* r
                            bool copyDialogFields, const PrinterChooser& choose) {
     std::function<void(ShooterResult&)> fill;
     if (copyDialogFields) fill = [this](ShooterResult& r) { CopyInto(r); };
-    return qorw::PrintResult(exercise, result, useDefaultPrinter, choose, fill);
+    return qorw::PrintResult(exercise, result, useDefaultPrinter, choose, fill, -1, analysis->isChecked());
 }
 
 }  // namespace qorw

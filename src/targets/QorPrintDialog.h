@@ -45,6 +45,7 @@ public:
     QComboBox* comment = nullptr;
     QLineEdit* grade = nullptr;
     QCheckBox* second = nullptr;
+    QCheckBox* analysis = nullptr;  // "Анализ выстрелов": the hold analysis page after the result's
     QPushButton* ok = nullptr;
     QPushButton* exit = nullptr;
 

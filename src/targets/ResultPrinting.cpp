@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "platform/MessageSink.h"
+#include "targets/AnalysisPage.h"
 #include "targets/ResultPage.h"
 #include "ui/PdfOutput.h"
 
@@ -23,7 +24,8 @@ int Failed(const char* text) {
 }  // namespace
 
 int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool useDefaultPrinter,
-                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill, int shotsHeld) {
+                const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill, int shotsHeld,
+                bool analysis) {
     QPrinter printer(QPrinter::HighResolution);
     bool noPrinter = false;
     if (useDefaultPrinter) {
@@ -37,14 +39,18 @@ int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool
     if (fill) fill(*result);
     // Asked to print on the default printer of a machine without any: say so, never print nothing.
     if (noPrinter) return Failed("Ошибка вывода документа на печать!");
-    return PrintResultOn(printer, exercise, *result, shotsHeld);
+    return PrintResultOn(printer, exercise, *result, shotsHeld, analysis);
 }
 
 int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result,
-                  int shotsHeld) {
+                  int shotsHeld, bool analysis) {
     printer.setDocName(QStringLiteral("TargetPrint"));
     const std::string failed = PrintDocument(printer, [&](QPainter& painter, QPagedPaintDevice& device) {
         DrawResultPage(painter, QSize(device.width(), device.height()), exercise, result, shotsHeld);
+        if (analysis) {
+            if (!device.newPage()) return false;
+            DrawAnalysisPage(painter, QSize(device.width(), device.height()), exercise, result, shotsHeld);
+        }
         return true;
     });
     if (failed.empty()) return kPrinted;

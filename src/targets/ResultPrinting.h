@@ -22,14 +22,15 @@ using PrinterChooser = std::function<bool(QPrinter& printer)>;
 // result nothing is printed. `fill`, when given, writes the texts of the record-and-print
 // dialog into the result just before it is printed. shotsHeld as for DrawResultPage: a stored
 // result may hold fewer shots than were fired.
+// With analysis the hold analysis page (DrawAnalysisPage) follows the result's page.
 // Returns kPrinted, kPrintCancelled, kPrintFailed or kNoResultToPrint.
 int PrintResult(const ExerciseDescription& exercise, ShooterResult* result, bool useDefaultPrinter,
                 const PrinterChooser& choose, const std::function<void(ShooterResult&)>& fill = {},
-                int shotsHeld = -1);
+                int shotsHeld = -1, bool analysis = false);
 
 // The print job "TargetPrint" on a printer that is set up: kPrinted or kPrintFailed.
 int PrintResultOn(QPrinter& printer, const ExerciseDescription& exercise, const ShooterResult& result,
-                  int shotsHeld = -1);
+                  int shotsHeld = -1, bool analysis = false);
 
 // Qt's print dialog for one page: no page ranges, no selection; the PDF file output stays, so a
 // range without a printer still gets a file.

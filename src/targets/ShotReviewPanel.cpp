@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "targets/ShotAnalysisDialog.h"
 #include "targets/StatisticView.h"
 #include "targets/TargetView.h"
 #include "ui/AccessibleNames.h"
@@ -21,9 +22,11 @@ CShotReviewPanel::CShotReviewPanel(QWidget* parent) : QWidget(parent) {
     shooter2 = new QRadioButton(QStringLiteral("Стрелок 2"), this);
     previous = new QPushButton(QStringLiteral("<< Предыдущий"), this);
     next = new QPushButton(QStringLiteral("Следующий >>"), this);
-    NameAfterText({shooter1, shooter2, previous, next});
+    analysis = new QPushButton(QStringLiteral("Анализ выстрела"), this);
+    NameAfterText({shooter1, shooter2, previous, next, analysis});
     previous->setAutoDefault(false);
     next->setAutoDefault(false);
+    analysis->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,11 +40,13 @@ CShotReviewPanel::CShotReviewPanel(QWidget* parent) : QWidget(parent) {
     steps->addWidget(previous);
     steps->addWidget(next);
     layout->addLayout(steps);
+    layout->addWidget(analysis);
 
     connect(shooter1, &QRadioButton::clicked, this, &CShotReviewPanel::ShooterChosen);
     connect(shooter2, &QRadioButton::clicked, this, &CShotReviewPanel::ShooterChosen);
     connect(previous, &QPushButton::clicked, this, &CShotReviewPanel::Previous);
     connect(next, &QPushButton::clicked, this, &CShotReviewPanel::Next);
+    connect(analysis, &QPushButton::clicked, this, &CShotReviewPanel::OpenAnalysis);
     shooter1->setChecked(true);
     previous->setEnabled(false);
     next->setEnabled(false);
@@ -90,8 +95,16 @@ void CShotReviewPanel::Refresh() {
         if (statistics_) statistics_->ShowFigures(result, shotIndex_ + 1);
         if (shots > 1) next->setEnabled(true);
     }
+    analysis->setEnabled(shots > 0 && HasShotTrace(result, shotIndex_));
     RepaintNow();
     emit Refreshed();
+}
+
+CDialogShotAnalysis* CShotReviewPanel::OpenAnalysis() {
+    auto* dialog = new CDialogShotAnalysis(results_[shooter_], type_, shotIndex_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }
 
 void CShotReviewPanel::Previous() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "engine/ShooterResult.h"
+#include "targets/TargetType.h"
 
 class QLabel;
 class QPushButton;
@@ -15,6 +16,7 @@ class QRadioButton;
 
 namespace qorw {
 
+class CDialogShotAnalysis;
 class StatisticView;
 class TargetView;
 
@@ -41,6 +43,13 @@ public:
     QRadioButton* shooter2 = nullptr;
     QPushButton* previous = nullptr;
     QPushButton* next = nullptr;
+    // "Анализ выстрела": the selected shot's trace and hold figures; enabled when it has a trace.
+    QPushButton* analysis = nullptr;
+
+    // The face the traces are analysed on (the sport target unless told).
+    void SetTargetType(TargetType type) { type_ = type; }
+    // Opens the analysis of the selected shot (a window over the review, deleted on closing).
+    CDialogShotAnalysis* OpenAnalysis();
 
 signals:
     // After every refresh of the views.
@@ -61,6 +70,7 @@ private:
     bool twoShooters_ = false;
     int shooter_ = 0;
     int shotIndex_ = 0;
+    TargetType type_ = kTargetSport;
 };
 
 }  // namespace qorw

@@ -28,6 +28,7 @@ CDialogViewShoots::CDialogViewShoots(int targetIndex, CTargetWnd* target, CExerc
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(panel, &CShotReviewPanel::Refreshed, this, [this] { setWindowTitle(panel->Title()); });
     setWindowTitle(QStringLiteral("Просмотр выстрелов"));
+    if (target) panel->SetTargetType(target->Type());
     panel->Start(targetIndex, target, statistics, first, second);
 }
 

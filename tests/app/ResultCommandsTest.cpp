@@ -13,6 +13,7 @@
 #include "support/AnsweringDialogs.h"
 #include "archive/ArchiveOutbox.h"
 #include "archive/CSQLiteDatabase.h"
+#include "archive/ShotTraceStore.h"
 #include "support/PgServer.h"
 #include "config/FrameDialogs.h"
 #include "config/GroupsDialog.h"
@@ -209,6 +210,26 @@ TEST_F(ResultCommandsFixture, SavingWhileTheServerIsAwayKeepsTheResultAndSaysSo)
     ASSERT_EQ(archive->First(), 0);
     EXPECT_EQ(archive->Row().Name1, "Иванов И.И.");
     EXPECT_EQ(archive->Row().Mark, "5");
+}
+
+TEST_F(ResultCommandsFixture, SavingStoresTheAimTracesBesideTheRow) {
+    ShooterResult& r = frame->Exercise()->Stored(0, 1);
+    r.shotTraces.resize(2);
+    r.shotTraces[1].shotTimeMs = 2500;
+    r.shotTraces[1].points = {{-10, 1, 2}, {0, 1.5f, 2.5f}, {10, 2, 3}};
+    dialogs.modal = Record("Иванов И.И.", "", "", "");
+    Trigger(CMainFrame::kSaveToArchive);
+    EXPECT_TRUE(messages.Messages().empty());
+    CSQLiteDatabase archive(home.File("Qorw.db"));
+    ASSERT_EQ(archive.First(), 0);
+    int shooter = 0;
+    std::vector<StoredShotTrace> stored;
+    ASSERT_EQ(LoadShotTraces(home.File("Qorw.db"), archive.Code(), shooter, stored), TraceLoad::found);
+    EXPECT_EQ(shooter, 1);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_TRUE(stored[0].trace.Empty());
+    EXPECT_EQ(stored[1].trace.points.size(), 3u);
+    EXPECT_EQ(stored[1].trace.shotTimeMs, 2500);
 }
 
 TEST_F(ResultCommandsFixture, AFailedSaveSaysWhyAndKeepsTheEntry) {

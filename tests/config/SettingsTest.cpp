@@ -104,6 +104,27 @@ TEST(Settings, WriterKeepsItsOrderWhateverTheFileHadAndRoundTrips) {
     EXPECT_EQ(FormatSettings(back), text);
 }
 
+TEST(Settings, TraceKeepingIsWrittenAfterTheOtherKeysOnlyWhenChanged) {
+    // A console that never changes it writes the file an older copy wrote; 0 (off) is a change.
+    const struct {
+        const char* line;
+        uint32_t value;
+        std::string written;
+    } cases[] = {
+        {"", 4000, kDefaultFile},
+        {"TraceKeepBefore = 4000\n", 4000, kDefaultFile},
+        {"TraceKeepBefore = 0\n", 0, kDefaultFile + "TraceKeepBefore = 0\n"s},
+        {"TraceKeepBefore = 2500\n", 2500, kDefaultFile + "TraceKeepBefore = 2500\n"s},
+    };
+    for (const auto& c : cases) {
+        const ProgramSettings s = Read(kDefaultFile + std::string(c.line));
+        EXPECT_EQ(s.TraceKeepBefore, c.value) << c.line;
+        EXPECT_EQ(FormatSettings(s), c.written) << c.line;
+        EXPECT_EQ(Read(FormatSettings(s)).TraceKeepBefore, c.value) << c.line;
+    }
+    EXPECT_EQ(ProgramSettings{}.TraceKeepBefore, kDefaultTraceKeepBefore);
+}
+
 TEST(Settings, AVeryLongPathIsKeptWhole) {
     std::string path = "/";
     for (int i = 0; i < 40; ++i) path += "Папка номер " + std::to_string(i) + "/";

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "ShooterRange.h"
+#include "analysis/ShotMetrics.h"
 #include "config/Settings.h"
 #include "config/TotalShots.h"
 #include "link/LinkState.h"
@@ -441,6 +442,74 @@ TEST(ShooterThread, StopTellsHowItSawTheThreadEnd) {
         EXPECT_FALSE(p.timers->IsRunning(rearmTimer));
         EXPECT_EQ(p.thread.Stop(), 2) << "finished already";
     }
+}
+
+}  // namespace
+}  // namespace qorw
+
+namespace qorw {
+namespace {
+
+// Each shot's trace, on the fake clock: the aim rests at the centre, steps 5 units right 0.1 s
+// before the shot and fires there; the re-arm timers take 80 ms, and 1.1 s later the next
+// shot's aim begins: 3.28 s from shot to shot.
+TEST(ShooterThread, EveryShotKeepsItsTraceUnlessTracesAreOff) {
+    for (const uint32_t keepBefore : {4000u, 0u}) {
+        SCOPED_TRACE(keepBefore);
+        ShooterRange range(UnitKind::basic, "1");
+        g_settings.TraceKeepBefore = keepBefore;
+        RangePosition& p = range.Start(0, OneTarget(0, kTargetSport, 3));
+        for (int k = 0; k < 3; ++k) {
+            range.Aim(0, 1, 0, 0);
+            ASSERT_TRUE(range.WaitAim(0, 0, 0, 0));
+            range.clock.Advance(2000);
+            // Samples of the resting aim at the new time (its level changes, its place does not).
+            range.Aim(0, 1, 0, 0, 3000);
+            ASSERT_TRUE(WaitFor([&] { return p.thread.Result(0).level[0] == 3000; }));
+            range.Aim(0, 1, 50, 0);
+            ASSERT_TRUE(range.WaitAim(0, 0, 5, 0));
+            range.clock.Advance(100);
+            range.Fire(0, 1, 50, 0);
+            ASSERT_TRUE(range.WaitRecorded(0, 0, k + 1));
+            range.RearmByTimers();
+            if (k == 2) break;
+            range.clock.Advance(1100);
+            // The follow-through is over at 1 s: the trace is written before the next aim.
+            if (keepBefore)
+                ASSERT_TRUE(WaitFor([&] {
+                    const ShooterResult r = p.thread.Result(0);
+                    return r.shotTraces.size() > size_t(k) && !r.shotTraces[size_t(k)].Empty();
+                }));
+        }
+        ASSERT_TRUE(WaitFor([&] { return p.thread.Finished(); }));
+        const ShooterResult r = p.thread.Result(0);
+        if (!keepBefore) {
+            EXPECT_TRUE(r.shotTraces.empty());
+            continue;
+        }
+        ASSERT_EQ(r.shotTraces.size(), 3u);
+        const FaceRings face = FaceRingsOf(kTargetSport);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const ShotTrace& t = r.shotTraces[size_t(k)];
+            ASSERT_FALSE(t.Empty()) << "the end of the series closes the last trace";
+            EXPECT_GE(t.points.front().tMs, -4000 - 2100);
+            EXPECT_LE(t.points.back().tMs, 1000);
+            const auto atShot = std::find_if(t.points.begin(), t.points.end(), [](const AimSample& s) { return s.tMs == 0; });
+            ASSERT_NE(atShot, t.points.end());
+            EXPECT_NEAR(atShot->x, 5, 1e-6);
+            const ShotMetrics m = MeasureShot(t, r.shotList[k], face);
+            EXPECT_NEAR(m.shift, 2.5, 1e-6) << "half way from the resting aim";
+            EXPECT_EQ(m.shiftClock, 3);
+            if (k == 0) continue;  // where the first aim came from is the unit's business
+            EXPECT_EQ(t.shotTimeMs - r.shotTraces[size_t(k - 1)].shotTimeMs, 3280);
+            EXPECT_NEAR(m.aimS, 3.28, 1e-9) << "the aim began at the previous shot";
+            EXPECT_NEAR(m.length1s, 5, 1e-6);
+            EXPECT_NEAR(m.length02s, 5, 1e-6);
+            EXPECT_NEAR(m.in10Share, 1, 1e-9);
+        }
+    }
+    g_settings.TraceKeepBefore = kDefaultTraceKeepBefore;
 }
 
 }  // namespace

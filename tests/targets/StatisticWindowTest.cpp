@@ -185,6 +185,20 @@ TEST_F(StatisticFixture, CompetitionSightingShowsTheTriangleOfAMissedSightingSho
     EXPECT_GT(CountPixels(image, MissTextBand(), IsRed), 50);
 }
 
+TEST_F(StatisticFixture, TheFiguresAreTakenWithoutTheAimTraces) {
+    // The shooter thread shows its figures at every pass: copying the traces there would cost
+    // an allocation and the whole traces each time.
+    ShooterResult r;
+    AddShot(r, 9, 0);
+    r.shotTraces.resize(1);
+    r.shotTraces[0].points.resize(500);
+    window.ShowFigures(r, 0);
+    EXPECT_EQ(window.Figures().shots, 1);
+    EXPECT_TRUE(window.Figures().shotTraces.empty());
+    window.ShowTwoShooters(r, r);
+    EXPECT_TRUE(window.Figures().shotTraces.empty());
+}
+
 TEST_F(StatisticFixture, FiguresThatShowNothingNewAreNeitherDrawnNorRepainted) {
     PaintProbe paints(window);
     ShooterResult r;

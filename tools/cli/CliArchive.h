@@ -12,7 +12,8 @@ namespace qorw::cli {
 // row or no archive).
 // The help line of "archive print", which qorw-cli and qorw-cli-print both show.
 constexpr const char* kArchivePrintUsage =
-    "archive print CODE --pdf ФАЙЛ     запись архива на странице A4 в PDF, как при печати";
+    "archive print CODE --pdf ФАЙЛ [--analysis]   запись архива на странице A4 в PDF, как при печати; "
+    "с --analysis и страница анализа выстрелов";
 
 int FetchStoredResult(const std::string& codeText, ExerciseDescription& exercise, ShooterResult& result,
                       int& shotsHeld);

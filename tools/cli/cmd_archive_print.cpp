@@ -1,5 +1,6 @@
-// qorw-cli archive print CODE --pdf FILE: a stored result on an A4 page (portrait, 600 dpi), the
-// same page the console prints, without a window.
+// qorw-cli archive print CODE --pdf FILE [--analysis]: a stored result on an A4 page (portrait,
+// 600 dpi), the same page the console prints, without a window; with --analysis the hold
+// analysis page follows.
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -9,7 +10,9 @@
 #include "CliArchive.h"
 #include "CliCommand.h"
 #include "archive/CSQLiteDatabase.h"
+#include "archive/ShotTraceStore.h"
 #include "config/FileErrors.h"
+#include "targets/AnalysisPage.h"
 #include "targets/ResultPage.h"
 #include "targets/TargetType.h"
 #include "ui/PdfOutput.h"
@@ -20,12 +23,14 @@ namespace {
 
 int RunPrint(Args args) {
     const std::optional<std::string> pdf = TakeOption(args, "--pdf");
+    const bool analysis = TakeFlag(args, "--analysis");
     if (!pdf || pdf->empty() || args.size() != 1)
-        return UsageError("ожидалось: archive print CODE --pdf ФАЙЛ");
+        return UsageError("ожидалось: archive print CODE --pdf ФАЙЛ [--analysis]");
     ExerciseDescription exercise;
     ShooterResult result;
     int held = 0;
     if (const int status = FetchStoredResult(args[0], exercise, result, held)) return status;
+    if (analysis && ArchiveKeepsTraces()) AttachStoredTraces(ArchivePath(), *ParseLong(args[0]), result);
 
     // Fonts and drawing want a GUI application; no window is ever shown, so no display is needed.
     // Qt's own notes about the desktop (a missing runtime folder, ...) are not for this tool's
@@ -50,6 +55,11 @@ int RunPrint(Args args) {
                               [&](QPainter& painter, QPagedPaintDevice& device) {
                                   DrawResultPage(painter, QSize(device.width(), device.height()), exercise, result,
                                                  held);
+                                  if (analysis) {
+                                      if (!device.newPage()) return false;
+                                      DrawAnalysisPage(painter, QSize(device.width(), device.height()), exercise,
+                                                       result, held);
+                                  }
                                   return true;
                               });
     }
