@@ -16,6 +16,7 @@
 #include "archive/ArchiveOutbox.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/ArchivedResult.h"
+#include "archive/CSQLiteDatabase.h"
 #include "archive/ProgressChart.h"
 #include "archive/ShotTraceStore.h"
 #include "config/Settings.h"

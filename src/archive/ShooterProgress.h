@@ -10,7 +10,7 @@
 
 namespace qorw {
 
-class CSQLiteDatabase;
+class ArchiveDatabase;
 
 struct ProgressPoint {
     int64_t code = 0;
