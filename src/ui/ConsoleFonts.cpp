@@ -6,11 +6,12 @@
 
 namespace qorw {
 
-QFont ConsoleFont() {
-    InstallFontSubstitutions();
-    return QFont(QStringLiteral("MS Sans Serif"), 9);
-}
+// Named by the face itself, which fonts-liberation2 brings: no substitution in between.
+QFont ConsoleFont() { return QFont(QStringLiteral("Liberation Sans"), 9); }
 
-void UseConsoleFonts() { QApplication::setFont(ConsoleFont()); }
+void UseConsoleFonts() {
+    InstallFontSubstitutions();
+    QApplication::setFont(ConsoleFont());
+}
 
 }  // namespace qorw
