@@ -156,10 +156,12 @@ void CDialogActiveTargets::Save() {
         close();
         return;
     }
-    const auto path = files_.ChooseFile(
-        this, {true, kProgrammeFilter, "act", "Введите имя файла", ProgramFolder()});
+    // Programmes are looked up by name in the program folder, so the file goes there and
+    // nowhere else; a programme of that name, whatever its case, is replaced only on a "Yes".
+    const auto path =
+        ChooseFileToSaveIn(files_, this, {true, kProgrammeFilter, "act", "Введите имя файла", ProgramFolder()},
+                           [](const std::string& chosen) { return ProgrammePath(ProgrammeName(chosen)); });
     if (!path) return;
-    // Programmes are looked up by name in the program folder, so only the chosen name counts.
     if (editor_.SaveAs(ProgrammeName(*path))) emit Saved();
 }
 

@@ -14,7 +14,7 @@
 #include "config/ProgramFolder.h"
 #include "link/LinkSetup.h"
 #include "platform/MessageSink.h"
-#include "ui/FontMapping.h"
+#include "ui/ConsoleFonts.h"
 #include "ui/KeyStateFilter.h"
 #include "ui/QtMessageSink.h"
 #include "ui/QtTranslations.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     qorw::RestoreNumericLocale();
-    qorw::InstallFontSubstitutions();
+    qorw::UseConsoleFonts();
     qorw::InstallQtRussianTexts();
     QApplication::setApplicationName(QStringLiteral("Qorw"));
     QApplication::setApplicationVersion(QStringLiteral(QORW_VERSION));

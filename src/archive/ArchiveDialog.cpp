@@ -94,6 +94,9 @@ void CDialogArchive1::BuildForm() {
     QStringList headers;
     for (const std::string& h : ArchiveHeaders()) headers.append(QString::fromStdString(h));
     grid_->Model().SetHeaders(headers);
+    // The archive is looked at here, never changed: a key typed into the code column would make
+    // "Показать мишень" and "Распечатать мишень" act on another shooter's row.
+    grid_->Model().SetEditable(false);
     // The grid numbers its columns from the row numbers on, as the archive's order expects.
     grid_->Model().SetCompare(
         [](int column, const std::string& a, const std::string& b) { return CompareArchiveCells(column + 1, a, b); });

@@ -54,6 +54,8 @@ void CArchiveResultView::Show(const ArchivedResult& shown, int maxTargetSide) {
     target_->RedrawAll(false);
 
     statistics_->SetLinkStatus(0, 0, 0, shown_.exercise);
+    // The scores the row does not keep stay blank, as on the printed page.
+    statistics_->SetShotsHeld(shown_.storedShots);
     // One shooter per stored result; the review starts at its first shot.
     review_->SetTargetType(shown_.exercise.TargetTypes[0]);
     review_->Start(0, target_, statistics_, shown_.result, nullptr);

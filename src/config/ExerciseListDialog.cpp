@@ -163,13 +163,16 @@ void CDialogExecList::SelectQuietly(const QString& name) {
 
 void CDialogExecList::AddExercise() {
     if (!frame_.RunExerciseEditor(this)) return;
-    const auto chosen = frame_.Dialogs().SaveExerciseFile(this, "Введите название упражнения", ExerciseFolder(Category()));
-    if (!chosen) return;
-    // The list finds its exercises by name in the category's folder, so the file goes there
-    // whatever folder the dialog ended in.
-    const std::string name = ExerciseNameOfPath(*chosen);
+    // The list finds its exercises by name in the category's folder, so the file goes there and
+    // nowhere else; an exercise of that name, whatever its case, is replaced only on a "Yes".
+    const int category = Category();
+    const auto path = ChooseFileToSaveIn(
+        frame_.Dialogs(), this, ExerciseSaveRequest("Введите название упражнения", ExerciseFolder(category)),
+        [category](const std::string& chosen) { return ExerciseFilePath(category, ExerciseNameOfPath(chosen)); });
+    if (!path) return;
+    const std::string name = ExerciseNameOfPath(*path);
     frame_.ReplaceExercise(g_workingDescription);
-    if (!frame_.WriteExercise(ExerciseFilePath(Category(), name))) return;
+    if (!frame_.WriteExercise(*path)) return;
     SelectQuietly(Text(name));
     ShowDescription(Text(name), frame_.Exercise()->description);
 }

@@ -11,13 +11,17 @@ namespace {
 const char* const kExerciseFilter = "Exercise init file (*.exc)";
 }
 
+FileRequest ExerciseSaveRequest(const std::string& initialName, const std::string& folder) {
+    return {true, kExerciseFilter, "exc", initialName, folder};
+}
+
 std::optional<std::string> QtFrameDialogs::OpenExerciseFile(QWidget* owner, const std::string& folder) {
     return ChooseFileWithQt(owner, {false, kExerciseFilter, "", "*.exc", folder});
 }
 
 std::optional<std::string> QtFrameDialogs::SaveExerciseFile(QWidget* owner, const std::string& initialName,
                                                             const std::string& folder) {
-    return ChooseFileWithQt(owner, {true, kExerciseFilter, "exc", initialName, folder});
+    return ChooseFileWithQt(owner, ExerciseSaveRequest(initialName, folder));
 }
 
 bool QtFrameDialogs::EditSettings(QWidget* owner) {

@@ -32,7 +32,10 @@ public:
     std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request) override;
 };
 
-// The Qt file dialogs (filter "Exercise init file (*.exc)") and CDialogSettings.
+// The save dialog's request for an exercise file (filter "Exercise init file (*.exc)").
+FileRequest ExerciseSaveRequest(const std::string& initialName, const std::string& folder);
+
+// The Qt file dialogs for exercise files and CDialogSettings.
 class QtFrameDialogs : public FrameDialogs {
 public:
     std::optional<std::string> OpenExerciseFile(QWidget* owner, const std::string& folder) override;

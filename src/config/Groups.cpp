@@ -1,5 +1,6 @@
 #include "config/Groups.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "config/ProgramFolder.h"
@@ -28,23 +29,32 @@ std::string GroupFilePath(const std::string& name) {
     return ProgramPath("Groups/" + name + kGroupExtension);
 }
 
+std::string GroupShownName(const std::string& name) { return DecodeText(name); }
+
+bool GroupNameLess(const std::string& a, const std::string& b) {
+    return NameLess(GroupShownName(a), GroupShownName(b));
+}
+
 void ListGroups() {
     g_groupNames.clear();
     for (const std::string& file : ListFiles(ProgramPath("Groups"), kGroupExtension)) {
         // A file called just ".grp" names no group.
-        if (file.size() <= 4) continue;
-        if (g_groupNames.size() >= kMaxGroupNames) break;
-        g_groupNames.push_back(file.substr(0, file.size() - 4));
+        if (file.size() > 4) g_groupNames.push_back(file.substr(0, file.size() - 4));
     }
+    std::sort(g_groupNames.begin(), g_groupNames.end(), GroupNameLess);
+    if (g_groupNames.size() > kMaxGroupNames) g_groupNames.resize(kMaxGroupNames);
 }
 
 int ReadGroup(const std::string& path) {
     g_currentGroup.names.clear();
+    g_currentGroup.namesInFile = 0;
     const std::optional<std::string> text = path.empty() ? std::nullopt : ReadTextFile(path);
     if (!text) return 1;
     g_currentGroup.path = path;
     // A line is one name, however long: a long name is never split into two.
-    g_currentGroup.names = SplitLines(*text, kMaxGroupNames);
+    g_currentGroup.names = SplitLines(*text);
+    g_currentGroup.namesInFile = g_currentGroup.names.size();
+    if (g_currentGroup.names.size() > kMaxGroupNames) g_currentGroup.names.resize(kMaxGroupNames);
     return 0;
 }
 
@@ -60,6 +70,7 @@ int SaveGroup(const std::vector<std::string>& names) {
     }
     if (!WriteFileBytes(g_currentGroup.path, bytes)) return 1;
     g_currentGroup.names = std::move(kept);
+    g_currentGroup.namesInFile = g_currentGroup.names.size();
     return 0;
 }
 

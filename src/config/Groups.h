@@ -16,6 +16,9 @@ extern std::vector<std::string> g_groupNames;
 struct CurrentGroup {
     std::vector<std::string> names;
     std::string path;
+    // Names the file held when it was read: more than names when it was cut at 100, and a save
+    // then drops the rest.
+    size_t namesInFile = 0;
 };
 extern CurrentGroup g_currentGroup;
 
@@ -24,7 +27,14 @@ bool IsValidGroupName(const std::string& name);
 // The file of a group; empty for a name that cannot be one.
 std::string GroupFilePath(const std::string& name);
 
-// The first 100 "*.grp" files of Groups by name, without their extension, into g_groupNames.
+// A group's name as the lists show it: a file name that is not UTF-8 came from an older
+// installation and reads as Windows-1251. The file keeps its own bytes, which GroupFilePath
+// takes.
+std::string GroupShownName(const std::string& name);
+// Group order: NameLess of the shown names.
+bool GroupNameLess(const std::string& a, const std::string& b);
+// The first 100 "*.grp" files of Groups in group order, without their extension, into
+// g_groupNames.
 void ListGroups();
 // Reads a group file into g_currentGroup, one name per line (CR LF or LF; UTF-8, else
 // Windows-1251), at most 100. 0 read; 1 when it cannot be opened: the group is then empty and

@@ -22,6 +22,20 @@ QPushButton* Button(const char* text, QWidget* parent) {
     return b;
 }
 void Fail(const char* text) { ShowMessage(text, kAppTitle, MsgIcon::Error, MsgButtons::Ok); }
+
+// An entry of either list, in the order a Russian reader expects rather than Qt's order of
+// character codes. A group's entry keeps the bytes of its file name, which may not be UTF-8.
+class NameItem : public QListWidgetItem {
+public:
+    explicit NameItem(const std::string& name) : QListWidgetItem(QString::fromStdString(GroupShownName(name))) {
+        setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
+    bool operator<(const QListWidgetItem& other) const override {
+        return NameLess(text().toStdString(), other.text().toStdString());
+    }
+};
+
+std::string FileName(const QListWidgetItem* item) { return item->data(Qt::UserRole).toByteArray().toStdString(); }
 }  // namespace
 
 CDialogGroups::CDialogGroups(QWidget* parent, NameAsker ask)
@@ -62,9 +76,11 @@ CDialogGroups::CDialogGroups(QWidget* parent, NameAsker ask)
     for (QPushButton* b : {deleteGroup, addShooter, removeShooter, saveGroup}) b->setEnabled(false);
 
     ListGroups();
-    for (const std::string& name : g_groupNames) groups->addItem(QString::fromStdString(name));
+    for (const std::string& name : g_groupNames) groups->addItem(new NameItem(name));
 
-    connect(groups, &QListWidget::currentItemChanged, this, &CDialogGroups::GroupSelected);
+    // A group opens when it is selected. Taking the focus makes an entry current without
+    // selecting it: that opens nothing, so the dialog starts with no group, as it says.
+    connect(groups, &QListWidget::itemSelectionChanged, this, &CDialogGroups::GroupSelected);
     connect(shooters, &QListWidget::itemSelectionChanged, this,
             [this] { removeShooter->setEnabled(!shooters->selectedItems().isEmpty()); });
     connect(createGroup, &QPushButton::clicked, this, &CDialogGroups::CreateGroup);
@@ -89,22 +105,48 @@ bool CDialogGroups::OfferToSave() {
     return Save();
 }
 
-void CDialogGroups::GroupSelected(QListWidgetItem* item, QListWidgetItem* previous) {
-    if (!item) return;
+void CDialogGroups::GroupSelected() {
+    QListWidgetItem* item = groups->selectedItems().value(0);
+    if (item == shown_) return;
+    if (!item) {
+        // The shown group stays the selected one: the buttons act on it.
+        ShowSelected(shown_);
+        return;
+    }
     // The list still shows the group read before, and SaveGroup writes to that one's file.
     if (!OfferToSave()) {
         // The changes could not be kept: stay with them rather than throw them away.
-        const QSignalBlocker quiet(groups);
-        groups->setCurrentItem(previous);
+        ShowSelected(shown_);
         return;
     }
-    ReadGroup(GroupFilePath(item->text().toStdString()));
+    const std::string path = GroupFilePath(FileName(item));
+    if (ReadGroup(path) != 0 || g_currentGroup.path != path) {
+        // Nothing of the group before may stay behind: a save would write its file.
+        ShowNoGroup();
+        Fail("Невозможно прочитать группу стрелков!");
+        return;
+    }
+    shown_ = item;
     shooters->clear();
-    for (const std::string& name : g_currentGroup.names) shooters->addItem(QString::fromStdString(name));
+    for (const std::string& name : g_currentGroup.names) shooters->addItem(new NameItem(name));
     deleteGroup->setEnabled(true);
     removeShooter->setEnabled(false);
     saveGroup->setEnabled(false);
     ShooterCountChanged();
+}
+
+void CDialogGroups::ShowSelected(QListWidgetItem* item) {
+    const QSignalBlocker quiet(groups);
+    groups->clearSelection();
+    groups->setCurrentItem(item, item ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+}
+
+void CDialogGroups::ShowNoGroup() {
+    shown_ = nullptr;
+    ShowSelected(nullptr);
+    shooters->clear();
+    g_currentGroup = {};
+    for (QPushButton* b : {deleteGroup, addShooter, removeShooter, saveGroup}) b->setEnabled(false);
 }
 
 void CDialogGroups::ShooterCountChanged() {
@@ -115,7 +157,7 @@ void CDialogGroups::ShooterCountChanged() {
 void CDialogGroups::AddShooter() {
     const std::optional<QString> name = ask_(this, QStringLiteral("Введите имя стрелка"));
     if (!name) return;
-    shooters->addItem(*name);
+    shooters->addItem(new NameItem(name->toStdString()));
     saveGroup->setEnabled(true);
     ShooterCountChanged();
 }
@@ -130,6 +172,15 @@ void CDialogGroups::RemoveShooter() {
 }
 
 bool CDialogGroups::Save() {
+    // The list holds the first 100 names of a longer file: the others would be gone.
+    const size_t inFile = g_currentGroup.namesInFile;
+    if (inFile > kMaxGroupNames) {
+        const std::string question = "В файле группы " + std::to_string(inFile) + " стрелков, в списке только первые " +
+                                     std::to_string(kMaxGroupNames) + ".\nПри сохранении останутся только " +
+                                     std::to_string(shooters->count()) + " стрелков из списка, остальные " +
+                                     std::to_string(inFile - kMaxGroupNames) + " будут удалены.\nСохранить группу?";
+        if (ShowMessage(question, kAppTitle, MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) return false;
+    }
     if (SaveGroup(ShooterNames()) != 0) {
         // A write the user asked for never fails without a word; the changes stay unsaved.
         Fail("Невозможно сохранить группу стрелков!");
@@ -151,32 +202,27 @@ void CDialogGroups::CreateGroup() {
     if (outcome == kGroupExists) {
         // Its shooters are kept: the group is opened instead of being emptied.
         for (int i = 0; i < groups->count(); ++i) {
-            if (FoldCase(groups->item(i)->text().toStdString()) == FoldCase(text)) {
+            if (FoldCase(FileName(groups->item(i))) == FoldCase(text)) {
                 groups->setCurrentRow(i);
                 return;
             }
         }
     }
-    groups->addItem(*name);
+    groups->addItem(new NameItem(text));
 }
 
 void CDialogGroups::DeleteGroup() {
-    QListWidgetItem* item = groups->currentItem();
-    if (!item || !item->isSelected()) return;
-    if (!qorw::DeleteGroup(item->text().toStdString())) {
+    if (!shown_) return;
+    if (!qorw::DeleteGroup(FileName(shown_))) {
         Fail("Невозможно удалить группу!");
         return;
     }
-    {
-        const QSignalBlocker quiet(groups);
-        delete item;
-        groups->setCurrentItem(nullptr);
-        groups->clearSelection();
-    }
-    shooters->clear();
+    QListWidgetItem* gone = shown_;
     // Nothing is left to save: a later save must not bring the deleted file back.
-    g_currentGroup = {};
-    for (QPushButton* b : {deleteGroup, addShooter, removeShooter, saveGroup}) b->setEnabled(false);
+    ShowNoGroup();
+    const QSignalBlocker quiet(groups);
+    delete gone;
+    groups->setCurrentItem(nullptr, QItemSelectionModel::Clear);
 }
 
 void CDialogGroups::Exit() {

@@ -1,5 +1,6 @@
 #pragma once
-// "Группы стрелков": creates and deletes groups and edits their shooter lists. The enabled state
+// "Группы стрелков": creates and deletes groups and edits their shooter lists. It opens with no
+// group selected; selecting one shows its shooters. The enabled state
 // of "Сохранить группу" is the dialog's record of unsaved changes: switching to another group
 // and leaving ask whether to save them.
 #include <QDialog>
@@ -34,7 +35,11 @@ public:
     void reject() override;
 
 private:
-    void GroupSelected(QListWidgetItem* item, QListWidgetItem* previous);
+    void GroupSelected();
+    // Selects item (none: nothing) without opening it.
+    void ShowSelected(QListWidgetItem* item);
+    // No group open: nothing selected, no shooters, nothing a save could write to.
+    void ShowNoGroup();
     void CreateGroup();
     void DeleteGroup();
     void AddShooter();
@@ -47,6 +52,7 @@ private:
     void ShooterCountChanged();
 
     NameAsker ask_;
+    QListWidgetItem* shown_ = nullptr;  // the group whose shooters the right list shows
 };
 
 }  // namespace qorw

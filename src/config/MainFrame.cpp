@@ -22,6 +22,7 @@
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
 #include "platform/KeyState.h"
+#include "platform/MessageSink.h"
 #include "zeroing/DialogPreShoot.h"
 #include "zeroing/Zeroing.h"
 
@@ -32,7 +33,7 @@ CMainFrame::CMainFrame(FrameDialogs* dialogs, QWidget* parent) : QMainWindow(par
         ownDialogs_ = std::make_unique<QtFrameDialogs>();
         dialogs_ = ownDialogs_.get();
     }
-    setWindowTitle(QStringLiteral("Qorw — пульт инструктора"));
+    setWindowTitle(QString::fromUtf8(kAppTitle));
     setMinimumSize(640, 480);
     workspace_ = new QWidget(this);
     workspace_->setObjectName(QStringLiteral("workspace"));

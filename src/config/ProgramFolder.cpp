@@ -191,9 +191,24 @@ std::vector<std::string> ListNames(const std::string& folder, const std::string&
     return names;
 }
 
+namespace {
+// A Russian reader looks for "ё" among the "е": the two letters count as one before anything
+// else decides.
+std::string WithoutYo(std::string folded) {
+    for (size_t i = 0; i + 1 < folded.size(); ++i)
+        if (folded[i] == '\xD1' && folded[i + 1] == '\x91') {
+            folded[i] = '\xD0';
+            folded[i + 1] = '\xB5';
+        }
+    return folded;
+}
+}  // namespace
+
 bool NameLess(const std::string& a, const std::string& b) {
     const std::string fa = FoldCase(a), fb = FoldCase(b);
-    return fa != fb ? fa < fb : a < b;
+    if (fa == fb) return a < b;
+    const std::string pa = WithoutYo(fa), pb = WithoutYo(fb);
+    return pa != pb ? pa < pb : fa < fb;
 }
 
 }  // namespace qorw

@@ -37,7 +37,8 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // The same files as names the lists offer: each less as many characters as ext has when it is
 // longer than that, at most limit of them.
 std::vector<std::string> ListNames(const std::string& folder, const std::string& ext, size_t limit);
-// List order: ignoring case, then byte order, so "а" comes before "Б".
+// List order as a Russian reader expects: ignoring case and with "ё" among the "е" ("е" first
+// when nothing else differs), then byte order; so "а" comes before "Б" and Latin before Cyrillic.
 bool NameLess(const std::string& a, const std::string& b);
 
 // Lower case of ASCII and Cyrillic letters in UTF-8 text; other bytes unchanged.

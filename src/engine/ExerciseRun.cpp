@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kKeyPolls = 10000;
 constexpr uint32_t kRunPaneRefreshMs = 100;
-constexpr Key kRunKeys[] = {Key::Escape, Key::Space, Key::Return};
 
 bool EscapePressed() { return keys::TakePressed(Key::Escape) || keys::IsDown(Key::Escape); }
 
@@ -40,11 +39,13 @@ void CExercise::RequestStop() {
 std::string CExercise::SoundPath(const std::string& name) const { return ProgramPath("Sounds/" + name); }
 
 void CExercise::WaitKeysReleased() {
-    for (Key key : kRunKeys)
-        for (int n = 0; n < kKeyPolls && keys::IsDown(key); ++n) {
-            host_.Pump();
-            SleepMs(1);
-        }
+    // Escape is the one key a series watches: held from before, it would stop the series at
+    // once. Any other held key (Space or Return that opened the run, or one whose release never
+    // reached the console) means nothing to the series and must not hold up its start.
+    for (int n = 0; n < kKeyPolls && keys::IsDown(Key::Escape); ++n) {
+        host_.Pump();
+        SleepMs(1);
+    }
 }
 
 void CExercise::Start(const RunOptions& options) {

@@ -20,6 +20,10 @@ bool IsDown(Key key) { return g_down[Index(key)].load(); }
 
 bool TakePressed(Key key) { return g_pressed[Index(key)].exchange(false); }
 
+void ReleaseAll() {
+    for (std::atomic<bool>& down : g_down) down = false;
+}
+
 void Clear() {
     for (int i = 0; i < kCount; ++i) {
         g_down[i] = false;

@@ -11,6 +11,9 @@ void SetDown(Key key, bool down);
 bool IsDown(Key key);
 // True once for every press since the previous call for that key.
 bool TakePressed(Key key);
+// Lets go of every held key; presses not yet taken stay. For the moments the table cannot follow
+// the keyboard: a release that goes to another program never reaches it.
+void ReleaseAll();
 // Forgets every press and every held key (a new run starts clean).
 void Clear();
 }  // namespace keys

@@ -5,7 +5,7 @@
 
 namespace qorw {
 
-const char* const kAppTitle = "Qorw";
+const char* const kAppTitle = "Qorw — пульт инструктора";
 
 namespace {
 

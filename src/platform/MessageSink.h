@@ -33,7 +33,7 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& caption,
 // Installs a sink (nullptr restores the stderr sink) and returns the previous one.
 MessageSink* SetMessageSink(MessageSink* sink);
 
-// The caption of boxes whose caption is the application's title.
+// The application's title: the main window's, and the caption of boxes captioned with it.
 extern const char* const kAppTitle;
 
 }  // namespace qorw

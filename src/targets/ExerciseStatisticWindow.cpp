@@ -92,6 +92,12 @@ void CExerciseStatisticWindow::SetDisplayMode(StatisticMode mode) {
     DrawLocked();
 }
 
+void CExerciseStatisticWindow::SetShotsHeld(int held) {
+    std::lock_guard lock(image_.Lock());
+    shotsHeld_ = held;
+    DrawLocked();
+}
+
 void CExerciseStatisticWindow::ShowFigures(const ShooterResult& result, int shotNumber) {
     std::lock_guard lock(image_.Lock());
     // The figures only: the window never shows traces, and a pass must not copy them.
@@ -119,6 +125,7 @@ StatisticLayout CExerciseStatisticWindow::Layout() const {
     layout.exercise = &exercise_;
     layout.scale = scale_;
     layout.linkStatus = linkStatus_;
+    layout.shotsHeld = shotsHeld_;
     return layout;
 }
 

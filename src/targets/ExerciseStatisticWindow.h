@@ -23,6 +23,9 @@ public:
     void SetLinkStatus(int targetIndex, int linkStatus, int firstTargetState,
                        const ExerciseDescription& exercise) override;
     void SetDisplayMode(StatisticMode mode) override;
+    // Of the shots fired, how many have a score to show (an archive row keeps the first ones of
+    // a long series); -1, the default: all of them.
+    void SetShotsHeld(int held);
     void ShowFigures(const ShooterResult& result, int shotNumber) override;
     void ShowTwoShooters(const ShooterResult& first, const ShooterResult& second) override;
 
@@ -70,6 +73,7 @@ private:
     ExerciseDescription exercise_;
     SignalScale scale_;
     int linkStatus_ = 0;
+    int shotsHeld_ = -1;
     double aspect_ = 1.3;
     int rowHeight_ = 1;
     ShooterResult first_;

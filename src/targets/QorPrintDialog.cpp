@@ -101,7 +101,9 @@ CQorPrint::CQorPrint(int targetIndex, const ShooterResult* result, bool secondSh
 
     Fill(comment, ReadCommentList());
     ListGroups();
-    Fill(group, g_groupNames);
+    // Each group shown by its name, its file's own bytes beside it (an older name may not be UTF-8).
+    for (const std::string& name : g_groupNames)
+        group->addItem(QString::fromStdString(GroupShownName(name)), QByteArray::fromStdString(name));
     ReadGroup(g_currentGroup.path);
     Fill(shooter, g_currentGroup.names);
 
@@ -138,7 +140,9 @@ void CQorPrint::RefillShooters() {
     // The shooters of whatever group is typed now. What the box holds stays: a name typed or
     // taken from the result is not lost by coming back to the box.
     const QString typed = shooter->currentText();
-    ReadGroup(GroupFilePath(group->currentText().toStdString()));
+    const int listed = group->findText(group->currentText(), Qt::MatchExactly);
+    ReadGroup(GroupFilePath(listed >= 0 ? group->itemData(listed).toByteArray().toStdString()
+                                        : group->currentText().toStdString()));
     const QSignalBlocker quiet(shooter);
     shooter->clear();
     Fill(shooter, g_currentGroup.names);

@@ -112,8 +112,8 @@ void CShotReviewPanel::Previous() {
         --shotIndex_;
         Refresh();
     }
-    if (shotIndex_ == 0) previous->setEnabled(false);
     if (shotIndex_ < Shots()) next->setEnabled(true);
+    if (shotIndex_ == 0) StepsDone(previous, next);
 }
 
 void CShotReviewPanel::Next() {
@@ -121,8 +121,15 @@ void CShotReviewPanel::Next() {
         ++shotIndex_;
         Refresh();
     }
-    if (shotIndex_ >= Shots() - 1) next->setEnabled(false);
     if (shotIndex_ > 0) previous->setEnabled(true);
+    if (shotIndex_ >= Shots() - 1) StepsDone(next, previous);
+}
+
+void CShotReviewPanel::StepsDone(QPushButton* done, QPushButton* other) {
+    // Disabled with the focus, the button would pass it on to "Выход", and the next Space would
+    // close the review: the focus stays with the stepping buttons.
+    if (done->hasFocus() && other->isEnabled()) other->setFocus(Qt::OtherFocusReason);
+    done->setEnabled(false);
 }
 
 void CShotReviewPanel::ShooterChosen() {

@@ -59,6 +59,8 @@ private:
     void Refresh();
     void Previous();
     void Next();
+    // Disables a stepping button that has nowhere left to go.
+    void StepsDone(QPushButton* done, QPushButton* other);
     void ShooterChosen();
     void RepaintNow();
     int Shots() const;

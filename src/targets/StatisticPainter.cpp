@@ -233,8 +233,13 @@ void StatisticPainter::DrawCompetition(const ShooterResult& result, int n, bool 
     const double score = ownShot ? (shot ? shot->score : 0) : result.lastScore;
     Text(d_ + P - R_, d_ + 4 * R_, Fmt("%6.1lf", result.firstShotTime));
     Text(d_ + P - R_, d_ + 5 * R_, ClockText(l_, result, false));
-    Text(d_ + P, d_ + 6 * R_, Fmt("%2d", std::max(0, int(score))));
+    if (!ownShot || n <= HeldShots(result)) Text(d_ + P, d_ + 6 * R_, Fmt("%2d", std::max(0, int(score))));
     Text(d_ + P, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
+}
+
+int StatisticPainter::HeldShots(const ShooterResult& result) const {
+    const int fired = std::clamp(result.shots, 0, kMaxShots);
+    return l_.shotsHeld < 0 ? fired : std::min(l_.shotsHeld, fired);
 }
 
 void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, bool review) {
@@ -262,6 +267,7 @@ void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, boo
         p_.setPen(QPen(WindowColour(), 1));
         p_.setBrush(WindowColour());
         p_.drawEllipse(inner);
+        if (i >= sighted + HeldShots(result)) continue;  // fired, but its score is not held
         const ShotRecord& shot = i < sighted ? result.sightingList[i] : result.shotList[i - sighted];
         const QString text = shot.score < 0 ? QStringLiteral("пр") : QString::number(int(shot.score));
         p_.setPen(WindowTextColour());

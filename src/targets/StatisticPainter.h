@@ -45,6 +45,9 @@ struct StatisticLayout {
     const ExerciseDescription* exercise = nullptr;
     SignalScale scale;
     int linkStatus = 0;
+    // Of the shots fired, how many the figures hold a score of (an archive row keeps only the
+    // first ones of a long series): the others stay blank, as on paper. -1: every one.
+    int shotsHeld = -1;
 };
 
 // Row height of a client area: a twelfth of the height, or of width / aspect when that is less.
@@ -104,6 +107,8 @@ private:
     void DrawCounter(const ShooterResult& result);
     void DrawCompetition(const ShooterResult& result, int n, bool review);
     void DrawStrip(const ShooterResult& result, int highlight, bool review);
+    // The shots of result whose scores are shown.
+    int HeldShots(const ShooterResult& result) const;
     void DrawMiss(int code, int sightingFlag, int column);
     void DrawLinkStatus(const int* levels, int bars);
     void DrawSighting(const ShooterResult& result);

@@ -1,6 +1,7 @@
 #include "targets/WorkspaceWindow.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,7 +14,9 @@ namespace qorw {
 
 WorkspaceWindow::WorkspaceWindow(int targetIndex, QWidget* parent)
     : QWidget(parent), targetIndex_(targetIndex) {
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the windows too: without a mouse the review, printing and saving of any target
+    // must be possible.
+    setFocusPolicy(Qt::StrongFocus);
     // Every pixel comes from our own images; no background erase, no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -99,7 +102,15 @@ void WorkspaceWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     const QRect caption(0, 0, width(), kCaptionHeight);
-    if (event->region().intersects(caption)) PaintCaption(painter, caption);
+    if (event->region().intersects(caption)) {
+        PaintCaption(painter, caption);
+        // The window the keyboard acts on is the one whose caption is framed.
+        if (hasFocus()) {
+            painter.setPen(QPen(Qt::white, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(caption.adjusted(1, 1, -2, -2));
+        }
+    }
     if (event->region().intersects(ClientRect())) PaintClient(painter);
 }
 
@@ -141,7 +152,61 @@ void WorkspaceWindow::ToggleMaximised() {
 
 void WorkspaceWindow::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    update(0, 0, width(), kCaptionHeight);
     if (onFocus_) onFocus_(targetIndex_);
+}
+
+void WorkspaceWindow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update(0, 0, width(), kCaptionHeight);
+}
+
+QList<WorkspaceWindow*> WorkspaceWindow::Siblings() const {
+    QList<WorkspaceWindow*> shown;
+    if (!parentWidget()) return {const_cast<WorkspaceWindow*>(this)};
+    for (WorkspaceWindow* w : parentWidget()->findChildren<WorkspaceWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w == this || w->isVisible()) shown.append(w);
+    return shown;
+}
+
+WorkspaceWindow* WorkspaceWindow::Partner() const {
+    for (WorkspaceWindow* w : Siblings())
+        if (w != this && w->targetIndex_ == targetIndex_) return w;
+    return nullptr;
+}
+
+WorkspaceWindow* WorkspaceWindow::NextTarget(int step) const {
+    WorkspaceWindow* best = nullptr;
+    int bestDistance = 0;
+    for (WorkspaceWindow* w : Siblings()) {
+        if (w == this || w->targetIndex_ == targetIndex_ || w->metaObject() != metaObject()) continue;
+        // Distance in the direction of the step, round the end of the target numbers.
+        const int distance = ((w->targetIndex_ - targetIndex_) * step % 1000 + 1000) % 1000;
+        if (!best || distance < bestDistance) {
+            best = w;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool WorkspaceWindow::focusNextPrevChild(bool next) {
+    if (WorkspaceWindow* other = Partner()) {
+        other->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void WorkspaceWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((event->modifiers() & Qt::ControlModifier) && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_F6)) {
+        const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        if (WorkspaceWindow* other = NextTarget(back ? -1 : 1)) other->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace qorw

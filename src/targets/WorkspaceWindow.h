@@ -2,6 +2,9 @@
 // Base of the target and statistics windows: a child window of the console's workspace with a
 // caption strip of its own (so the target window can colour it), dragging by the caption, the
 // double-click maximise toggle, focus reporting, and repaint requests that any thread may make.
+// The keyboard reaches every window: Tab and Shift+Tab go between a target's two windows,
+// Ctrl+Tab and Ctrl+F6 to the same window of the next target (with Shift, the previous one), as
+// in a multi-document window; the window with the focus frames its caption.
 #include <QWidget>
 #include <functional>
 #include <mutex>
@@ -53,6 +56,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     // The accessible name follows the caption: "Мишень N1", "Стрелок N1".
     void changeEvent(QEvent* event) override;
 
@@ -61,6 +67,13 @@ private:
     void Ask(const QRect& area, bool owedDrawing);
     // GUI thread, at a tick of the frame clock: repaints what was asked for.
     void RepaintDue();
+    // The shown windows beside this one in the workspace, this one included.
+    QList<WorkspaceWindow*> Siblings() const;
+    // The target's other window, or nullptr.
+    WorkspaceWindow* Partner() const;
+    // The window of the same kind of the next (step 1) or previous (-1) target, round the end;
+    // nullptr when this is the only one.
+    WorkspaceWindow* NextTarget(int step) const;
 
     int targetIndex_;
     std::function<void(int)> onFocus_;

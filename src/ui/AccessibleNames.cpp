@@ -1,7 +1,9 @@
 #include "ui/AccessibleNames.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace qorw {
 
@@ -17,10 +19,16 @@ void NameAfterText(std::initializer_list<QAbstractButton*> buttons) {
     for (QAbstractButton* b : buttons) b->setAccessibleName(PlainCaption(b->text()));
 }
 
+void NameControl(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
+}
+
 QLabel* CaptionLabel(const QString& caption, QWidget* control, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setBuddy(control);
-    control->setAccessibleName(PlainCaption(caption));
+    NameControl(control, PlainCaption(caption));
     return label;
 }
 

@@ -14,6 +14,9 @@ namespace qorw {
 QString PlainCaption(const QString& caption);
 // Gives each button the accessible name of its text.
 void NameAfterText(std::initializer_list<QAbstractButton*> buttons);
+// Gives control the accessible name, and the edit box of an editable combo box too: that box
+// has the focus while the user types, and a screen reader reads its name then.
+void NameControl(QWidget* control, const QString& name);
 // A label with the caption, naming `control`: its buddy, and its accessible name.
 QLabel* CaptionLabel(const QString& caption, QWidget* control, QWidget* parent);
 

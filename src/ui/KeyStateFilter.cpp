@@ -20,6 +20,9 @@ bool ToKey(int qtKey, Key& key) {
 }  // namespace
 
 bool KeyStateFilter::eventFilter(QObject* watched, QEvent* event) {
+    // While the console is not the active program its key releases go elsewhere: a key held as
+    // it lost (or regained) the keyboard would stay held in the table for good.
+    if (event->type() == QEvent::ApplicationStateChange) keys::ReleaseAll();
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(event);
         Key key;

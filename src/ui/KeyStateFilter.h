@@ -1,5 +1,6 @@
 #pragma once
-// Feeds the process-wide key table from the application's key events.
+// Feeds the process-wide key table from the application's key events, and lets go of every held
+// key when the console loses or regains activation. Installed on the application object.
 #include <QObject>
 
 namespace qorw {

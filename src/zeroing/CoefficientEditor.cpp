@@ -33,11 +33,12 @@ std::vector<std::string> CoefficientEditor::FileNames() {
 }
 
 int CoefficientEditor::InitialEntry(const std::vector<std::string>& names, const std::string& fileName) {
-    std::string wanted = fileName.substr(fileName.find_last_of('/') + 1);
+    // File names are matched ignoring case, as everywhere in the program folder.
+    std::string wanted = FoldCase(fileName.substr(fileName.find_last_of('/') + 1));
     if (wanted.size() >= 3 && wanted.compare(wanted.size() - 3, 3, ".pr") == 0) wanted.resize(wanted.size() - 3);
-    if (wanted.empty()) wanted = "Qorw";
+    if (wanted.empty()) wanted = "qorw";
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].compare(0, wanted.size(), wanted) == 0) return int(i);
+        if (FoldCase(names[i]).compare(0, wanted.size(), wanted) == 0) return int(i);
     return -1;
 }
 

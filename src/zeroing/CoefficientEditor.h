@@ -21,8 +21,8 @@ public:
 
     // The "*.pr" files of the program folder without ".pr", at most kMaxFiles.
     static std::vector<std::string> FileNames();
-    // The first entry that begins with fileName (its folder and ".pr" dropped), or with "Qorw"
-    // when fileName is empty; -1 when none does.
+    // The first entry that begins with fileName ignoring case (its folder and ".pr" dropped), or
+    // with "Qorw" when fileName is empty; -1 when none does.
     static int InitialEntry(const std::vector<std::string>& names, const std::string& fileName);
 
     int Target() const { return target_; }
@@ -44,8 +44,9 @@ public:
 
     enum class AcceptResult { Done, BadName, WriteFailed };
     // OK: the boxes back into the copy, the copy into the live channel-0 table and, when a file
-    // was chosen or typed, that file rewritten with the five records. A name with a folder in it,
-    // or a file that cannot be written, leaves the live table as it was.
+    // was chosen or typed, the five records written in place of that file's channel-0 records
+    // (its other records stay). A name with a folder in it, or a file that cannot be written,
+    // leaves the live table as it was.
     AcceptResult Accept(const Texts& texts, const std::string& fileText);
 
 private:

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/AccessibleNames.h"
+
 namespace qorw {
 
 // Never the dialog's default: Space and Return belong to the zeroing series.
@@ -18,7 +20,7 @@ inline QPushButton* CaptionedButton(const QString& caption, QWidget* parent) {
 inline QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(caption);
+    NameControl(buddy, caption);
     return label;
 }
 

@@ -56,7 +56,8 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
     OpenSeriesWindows(SelectedType(), direction);
 
     ZeroingSeries series(t, session_.Channel());
-    for (Key key : {Key::Escape, Key::Space, Key::Return, Key::F12})
+    // Only the keys the series watches are waited out; any other held key means nothing to it.
+    for (Key key : {Key::Escape, Key::Space, Key::F12})
         if (!WaitKeyUp(int(key))) return;
     // A press that started the series (Space on a focused button) must not also end it.
     for (Key key : {Key::Escape, Key::Space, Key::F12}) keys::TakePressed(key);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string_view>
+#include <vector>
 
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
@@ -89,27 +92,124 @@ std::string FormatZeroingRecord(int number, const ZeroingCoeffs& c) {
     return buf;
 }
 
-int SaveZeroingRecords(const std::string& path, int which) {
-    std::string text;
-    if (which == kSaveAllZeroing) {
-        for (int t = 0; t < kZeroingTargets; ++t) text += FormatZeroingRecord(t + 1, g_zeroingTable[t][0]);
-        return WriteFileBytes(path, text) ? 0 : 1;
+namespace {
+
+// The file as the reader meets it: pieces of at most kLineBuffer - 1 bytes, each ending at its
+// line end or where fgets stops, and only the first kMaxLines of them.
+std::vector<std::string_view> ReadPieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    size_t at = 0;
+    while (at < text.size() && pieces.size() < size_t(kMaxLines)) {
+        const size_t room = std::min(text.size() - at, size_t(kLineBuffer - 1));
+        const size_t end = text.substr(at, room).find('\n');
+        const size_t length = end == std::string_view::npos ? room : end + 1;
+        pieces.push_back(text.substr(at, length));
+        at += length;
     }
-    if (ValidTarget(which)) {
-        text = FormatZeroingRecord(which + 1, g_zeroingTable[which][0]);
+    return pieces;
+}
+
+// The record number of a piece the reader takes for one of the table's records (1..5, 51..55),
+// or 0; full tells whether it sets every field, which makes the earlier pieces of that number
+// dead.
+int RecordOfPiece(std::string_view piece, bool& full) {
+    full = false;
+    if (piece.empty() || piece[0] != ':') return 0;
+    const std::string line(piece);
+    char mark;
+    int number;
+    double v[10];
+    const int got = std::sscanf(line.c_str(), "%c%i%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf", &mark, &number, &v[0], &v[1],
+                                &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
+    if (got < 2) return 0;
+    if (!ValidTarget(number - 1) && !ValidTarget(number - 51)) return 0;
+    full = got == 12;
+    return number;
+}
+
+// The file with the given records in place of their numbers' lines: the latest record of every
+// other number is kept where it stands, lines that a later full line of their number overrides
+// go, numbers the file lacks are added at its end in order, and any other line stays as it is.
+std::string RewriteZeroingText(const std::string& old, const std::map<int, ZeroingCoeffs>& records) {
+    const std::vector<std::string_view> pieces = ReadPieces(old);
+    std::map<int, size_t> lastFull;
+    std::vector<int> numbers(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        bool full = false;
+        numbers[i] = RecordOfPiece(pieces[i], full);
+        if (numbers[i] && full) lastFull[numbers[i]] = i;
+    }
+    std::string text;
+    std::map<int, bool> written;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int number = numbers[i];
+        const auto replaced = records.find(number);
+        if (number && replaced != records.end()) {
+            // The new record takes the place of the number's first line; its other lines go.
+            if (!written[number]) text += FormatZeroingRecord(number, replaced->second);
+            written[number] = true;
+            continue;
+        }
+        // A line that a later full line of its number overrides is never seen.
+        const auto full = lastFull.find(number);
+        if (number && full != lastFull.end() && i < full->second) continue;
+        text += pieces[i];
+    }
+    // A last line without its line end would swallow the first record added after it.
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    for (const auto& [number, record] : records)
+        if (!written[number]) text += FormatZeroingRecord(number, record);
+    return text;
+}
+
+// Whether the reader of text ends with exactly these records: each one's last counted line is
+// the line written for it.
+bool ReaderSees(const std::string& text, const std::map<int, ZeroingCoeffs>& records) {
+    std::map<int, std::string_view> last;
+    for (std::string_view piece : ReadPieces(text)) {
+        bool full = false;
+        if (const int number = RecordOfPiece(piece, full)) last[number] = piece;
+    }
+    for (const auto& [number, record] : records)
+        if (last[number] != FormatZeroingRecord(number, record)) return false;
+    return true;
+}
+
+}  // namespace
+
+int SaveZeroingRecords(const std::string& path, int which) {
+    std::map<int, ZeroingCoeffs> records;
+    if (which == kSaveAllZeroing) {
+        for (int t = 0; t < kZeroingTargets; ++t) records[t + 1] = g_zeroingTable[t][0];
+    } else if (ValidTarget(which)) {
+        records[which + 1] = g_zeroingTable[which][0];
     } else if (ValidTarget(which - 50)) {
-        text = FormatZeroingRecord(which + 1, g_zeroingTable[which - 50][1]);
+        records[which + 1] = g_zeroingTable[which - 50][1];
     } else {
         return 1;  // there is no such record
     }
     // Even an appended record rewrites the whole file: a kill in the middle of an append would
     // leave a cut last line, whose first numbers would then be read as a record.
+    std::string old;
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) {
-        const std::optional<std::string> old = ReadFileBytes(path);
-        if (!old) return 1;
-        text = *old + text;
+        const std::optional<std::string> bytes = ReadFileBytes(path);
+        if (!bytes) return 1;
+        old = *bytes;
     }
+    std::string text;
+    if (which != kSaveAllZeroing) {
+        // The record goes after the file's lines, which stay as they are.
+        text = old;
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        text += FormatZeroingRecord(records.begin()->first, records.begin()->second);
+    }
+    // A full file (the reader stops at line 1001 and would never see an appended record) keeps
+    // the latest record of every number instead; the editor's OK replaces the channel-0 records
+    // and keeps the rest.
+    if (!ReaderSees(text, records)) text = RewriteZeroingText(old, records);
+    // A save that the next reading would not see is no save: the caller says it failed.
+    if (!ReaderSees(text, records)) return 1;
     return WriteFileBytes(path, text) ? 0 : 1;
 }
 

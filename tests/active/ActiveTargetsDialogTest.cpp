@@ -143,12 +143,17 @@ TEST_F(ProgrammeDialogs, NewProgrammeBuiltLineByLineAndSavedInTheProgramFolder) 
                                                  "Через 2.3 сек:"}));
     EXPECT_EQ(Lines(editor)->currentRow(), 2);
 
-    // A new programme is saved under the chosen name, in the program folder whatever folder
-    // the dialog ended in; the editor stays open and the list offers it at once.
-    files.answers = {std::string("/elsewhere/Новая.act")};
+    // A new programme is saved under the chosen name in the program folder, where the list
+    // looks for it: a name in another folder is refused and asked for again. The editor stays
+    // open and the list offers it at once.
+    files.answers = {std::string("/elsewhere/Новая.act"), home.File("Новая.act")};
     Click(editor, "Сохранить файл");
-    ASSERT_EQ(files.requests.size(), 1u);
+    ASSERT_EQ(files.requests.size(), 2u);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].text, "Файл можно сохранить только в папке\n" + home.Path());
+    EXPECT_EQ(files.requests[1].folder, files.requests[0].folder);
     EXPECT_TRUE(files.requests[0].save);
+    EXPECT_TRUE(files.requests[0].onlyInFolder);
     EXPECT_EQ(files.requests[0].initialName, "Введите имя файла");
     EXPECT_EQ(files.requests[0].defaultSuffix, "act");
     EXPECT_EQ(files.requests[0].filter, "Active targets data file (*.act)");
@@ -160,10 +165,35 @@ TEST_F(ProgrammeDialogs, NewProgrammeBuiltLineByLineAndSavedInTheProgramFolder) 
     // Loading takes only the chosen file's name and looks for it in the program folder.
     files.answers = {std::string("/elsewhere/Бегущие.act")};
     Click(editor, "Загрузить файл");
-    EXPECT_FALSE(files.requests[1].save);
-    EXPECT_EQ(files.requests[1].initialName, "*.act");
+    EXPECT_FALSE(files.requests[2].save);
+    EXPECT_EQ(files.requests[2].initialName, "*.act");
     EXPECT_EQ(Items(Lines(editor)),
               (QStringList{"Начало упражнения", "    случайное зажигание мишеней 1-3 на 1 сек.", "Стоп"}));
     EXPECT_EQ(Lines(editor)->currentRow(), 1);
     Click(editor, "Выход");
+}
+
+TEST_F(ProgrammeDialogs, ANewProgrammeReplacesAFileOfTheSameNameWhateverItsCaseOnlyOnYes) {
+    const std::string example = home.Read("Пример.act");
+    Click(list.get(), "Добавить");
+    CDialogActiveTargets* editor = OnlyEditor();
+    Edit(editor, "Через ", "1");
+    Edit(editor, "Включить подсветку мишени", "2");
+    Click(editor, "Добавить");
+
+    messages.SetAnswer(MsgAnswer::No);
+    files.answers = {home.File("пример.act"), std::nullopt};
+    Click(editor, "Сохранить файл");
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Файл Пример.act уже существует.\nЗаменить его?");
+    EXPECT_EQ(files.requests.size(), 2u) << "No asks for another name";
+    EXPECT_EQ(home.Read("Пример.act"), example);
+    EXPECT_FALSE(std::filesystem::exists(home.File("пример.act")));
+
+    messages.SetAnswer(MsgAnswer::Yes);
+    files.answers = {home.File("пример.act")};
+    Click(editor, "Сохранить файл");
+    EXPECT_EQ(home.Read("Пример.act"), "3 1.0\n1 1\n");
+    EXPECT_FALSE(std::filesystem::exists(home.File("пример.act")));
+    EXPECT_EQ(Items(Names()).count("Пример"), 1);
 }

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "config/KeyValueFile.h"
 #include "support/TempHome.h"
+#include "ui/ConsoleFonts.h"
 
 namespace {
 bool g_russianNumbers = false;  // what the application object set, before the console put it back
@@ -33,5 +34,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     g_russianNumbers = std::strcmp(std::localeconv()->decimal_point, ",") == 0;
     qorw::RestoreNumericLocale();
+    // The windows' font, as the console names it right after creating its application.
+    qorw::UseConsoleFonts();
     return RUN_ALL_TESTS();
 }

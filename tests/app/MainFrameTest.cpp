@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
@@ -117,6 +118,10 @@ TEST(MainFrame, PanesSideBySideAndTheirWidestTextsFit) {
     EXPECT_TRUE(fits(panes[4], CMainFrame::LinkStatesText({3, 3, 3, 3, 3}, {19, 19, 19, 19, 19})));
     EXPECT_TRUE(fits(panes[5], QStringLiteral("    -1     -1     -1     -1     -1")));
     EXPECT_TRUE(fits(panes[0], QStringLiteral("Результат записан в архив")));
+    // The widths above come from a face the console names, the same on every machine: never
+    // from the machine's own default (a monospaced one where only the console's fonts are).
+    for (QLabel* pane : panes) EXPECT_EQ(QFontInfo(pane->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(frame.menuBar()->font()).family(), "Liberation Sans");
     frame.close();
 }
 

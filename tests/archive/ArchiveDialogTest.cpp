@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -327,6 +328,52 @@ TEST_F(BrowserFixture, PrintTargetPrintsTheStoredRowAsItIsKept) {
     EXPECT_EQ(row.back(), "пр");
     EXPECT_TRUE(messages.Messages().empty());
     test::PdfPageToPng(*pdf, test::TestOutputDir() + "/archive-print-target");
+}
+
+TEST_F(BrowserFixture, KeysTypedIntoTheGridChangeNoRowTheTargetButtonsActOn) {
+    Store({{"Первый П.П."}, {"Второй В.В."}});
+    Open();
+    Grid().SelectRow(0);
+    ASSERT_EQ(Cell(0, 1), "Второй В.В.");
+    const std::string code = Cell(0, 0);
+    const std::string other = Cell(1, 0);
+    // The other row's code typed into column "N" of the selected row, in place and by F2.
+    Grid().setFocus();
+    Grid().setCurrentIndex(Grid().Model().index(0, 0));
+    QTest::keyClicks(&Grid(), QString::fromStdString(other));
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    QTest::keyClicks(&Grid(), QString::fromStdString(other));
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    EXPECT_EQ(Cell(0, 0), code);
+    Grid().SelectRow(0);
+    Click("Показать мишень");
+    ASSERT_TRUE(dialog->ResultView());
+    EXPECT_EQ(dialog->ResultView()->Statistics()->Figures().shooterName, "Второй В.В.");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(BrowserFixture, ShownScoresTheRowDoesNotKeepStayBlankAsOnPaper) {
+    ShooterResult r = test::MakeResult(30, "Долгов Д.Д.");
+    for (int i = 0; i < 30; ++i) r.shotList[i] = {0, 0, 9, 0};
+    {
+        CSQLiteDatabase db(ArchivePath());
+        ASSERT_EQ(db.Insert(r, test::MakeExercise()), 0);
+    }
+    Open();
+    Grid().SelectRow(0);
+    Click("Показать мишень");
+    ASSERT_TRUE(dialog->ResultView());
+    CExerciseStatisticWindow* statistics = dialog->ResultView()->Statistics();
+    // The strip of 30 circles: the first 20 scores the row keeps, then ten empty circles.
+    const QStringList strip = statistics->ShownTexts().section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(strip, QStringList(20, "9")) << statistics->ShownTexts().toStdString();
+    // Stepping to a shot the row does not keep shows no score for it.
+    CShotReviewPanel* review = dialog->ResultView()->Review();
+    for (int i = 0; i < 24; ++i) QTest::mouseClick(review->next, Qt::LeftButton);
+    EXPECT_EQ(review->ShotIndex(), 24);
+    const QString texts = statistics->ShownTexts();
+    EXPECT_FALSE(QRegularExpression("Результат выстрела\\s+0").match(texts).hasMatch()) << texts.toStdString();
 }
 
 TEST_F(BrowserFixture, ShowTargetOfARowNoLongerInTheArchiveSaysSo) {

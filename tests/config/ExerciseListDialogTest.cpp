@@ -174,17 +174,27 @@ TEST_F(ExerciseListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
     Named<QComboBox>(&List(), "Категория упражнений")->setCurrentIndex(1);
     dialogs.modal = qorw::test::EditorAnswer(nullptr, false);
     Button("Добавить")->click();
-    EXPECT_EQ(dialogs.saveAsked, 0) << "cancel in the editor";
+    EXPECT_TRUE(dialogs.requests.empty()) << "cancel in the editor";
 
     dialogs.modal = qorw::test::EditorAnswer([](ExerciseDescription& d) {
         d.TargetTypes[1] = 2;
         d.NumShoots = 6;
     });
-    // A name chosen in another folder still lands where the list looks for it.
-    dialogs.saveAnswer = "/elsewhere/Проверка.exc";
+    // A name chosen in another folder is refused, since the list would never find it there;
+    // the dialog asks again in the category's folder.
+    const size_t told = messages.Messages().size();
+    dialogs.fileAnswers = {std::string("/elsewhere/Проверка.exc"), home.File(std::string(kExam) + "Проверка.exc")};
     Button("Добавить")->click();
-    EXPECT_EQ(dialogs.saveInitial, "Введите название упражнения");
-    EXPECT_EQ(dialogs.saveFolder, home.File(kExam));
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    for (const FileRequest& r : dialogs.requests) {
+        EXPECT_TRUE(r.save && r.onlyInFolder);
+        EXPECT_EQ(r.initialName, "Введите название упражнения");
+        EXPECT_EQ(r.folder, home.File(kExam));
+        EXPECT_EQ(r.filter, "Exercise init file (*.exc)");
+    }
+    ASSERT_EQ(messages.Messages().size(), told + 1);
+    EXPECT_EQ(messages.Messages().back().text, "Файл можно сохранить только в папке\n" + home.File(kExam));
+    EXPECT_FALSE(std::filesystem::exists("/elsewhere/Проверка.exc"));
     const std::string written = home.Read(std::string(kExam) + "Проверка.exc");
     EXPECT_NE(written.find("NumShoots = 6\n"), std::string::npos) << written;
     EXPECT_EQ(g_settings.LastExerciseName, home.File(std::string(kExam) + "Проверка.exc"));
@@ -193,6 +203,32 @@ TEST_F(ExerciseListFixture, AddWritesTheNewExerciseIntoTheCategoryFolder) {
     EXPECT_EQ(Names(), (QStringList{"Зачёт", "Проверка"}));
     EXPECT_EQ(List().SelectedName(), "Проверка");
     EXPECT_TRUE(Pane()->toPlainText().contains("Число выстрелов: 6"));
+}
+
+TEST_F(ExerciseListFixture, AddAsksBeforeReplacingAnExerciseOfTheSameNameWhateverItsCase) {
+    home.Write("Exercises/Пять стрелков.exc", "NumShoots = 7\n");
+    Named<QComboBox>(&List(), "Категория упражнений")->setCurrentIndex(0);
+    dialogs.modal = qorw::test::EditorAnswer([](ExerciseDescription& d) { d.NumShoots = 3; });
+    const size_t told = messages.Messages().size();
+    // "No", then the dialog closed: nothing is written.
+    messages.SetAnswer(MsgAnswer::No);
+    dialogs.fileAnswers = {home.File("Exercises/пять стрелков.exc"), std::nullopt};
+    Button("Добавить")->click();
+    ASSERT_EQ(messages.Messages().size(), told + 1);
+    EXPECT_EQ(messages.Messages().back().text, "Файл Пять стрелков.exc уже существует.\nЗаменить его?");
+    EXPECT_EQ(messages.Messages().back().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.requests.size(), 2u) << "No asks for another name";
+    EXPECT_EQ(home.Read("Exercises/Пять стрелков.exc"), "NumShoots = 7\n");
+    EXPECT_FALSE(std::filesystem::exists(home.File("Exercises/пять стрелков.exc")));
+
+    // "Yes" replaces the file under its own name, and the list keeps one entry for it.
+    messages.SetAnswer(MsgAnswer::Yes);
+    dialogs.fileAnswers = {home.File("Exercises/пять стрелков.exc")};
+    Button("Добавить")->click();
+    EXPECT_NE(home.Read("Exercises/Пять стрелков.exc").find("NumShoots = 3\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home.File("Exercises/пять стрелков.exc")));
+    EXPECT_EQ(Names().count("Пять стрелков"), 1);
+    EXPECT_EQ(List().SelectedName(), "Пять стрелков");
 }
 
 TEST_F(ExerciseListFixture, EditChangesTheSelectedExerciseAndItsFile) {

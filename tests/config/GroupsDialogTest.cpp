@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "config/GroupNameDialog.h"
 #include "config/Groups.h"
@@ -164,7 +166,7 @@ TEST_F(GroupsDialogFixture, CreatingAddsAnEmptyGroupAndKeepsAnExistingOne) {
     Button("Создать новую группу")->click();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Невозможно создать группу стрелков!");
-    EXPECT_EQ(messages.Messages()[0].caption, "Qorw");
+    EXPECT_EQ(messages.Messages()[0].caption, "Qorw — пульт инструктора") << "the main window's title";
 
     home.Write("Groups/Рота.grp", "Иванов\n");
     Button("Создать новую группу")->click();
@@ -188,4 +190,117 @@ TEST(GroupNameDialog, ThePromptIsTheCaptionAndOkGivesTheText) {
     dialog.ok->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Text(), "Иванов И.И.");
+}
+
+TEST_F(GroupsDialogFixture, AGroupThatCannotBeReadLeavesNothingOpenAndEveryFileAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> spoil;
+    } cases[] = {
+        {"deleted after the list was built", [](const std::string& file) { fs::remove(file); }},
+        {"became a folder", [](const std::string& file) { fs::remove(file), fs::create_directory(file); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        qorw::test::RecordingMessageSink messages(MsgAnswer::Yes);
+        Open();
+        SelectGroup("Взвод 1");
+        c.spoil(home.File("Groups/Взвод 2.grp"));
+        SelectGroup("Взвод 2");
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.what;
+        EXPECT_EQ(messages.Messages()[0].text, "Невозможно прочитать группу стрелков!");
+        EXPECT_TRUE(dialog->groups->selectedItems().isEmpty()) << c.what;
+        EXPECT_EQ(dialog->shooters->count(), 0) << c.what;
+        for (const char* name : {"Удалить группу", "Добавить стрелка", "Удалить стрелка", "Сохранить группу"})
+            EXPECT_FALSE(Button(QString::fromUtf8(name))->isEnabled()) << c.what << ": " << name;
+        EXPECT_NE(SaveGroup({"Чужой"}), 0) << c.what << ": no file is remembered for a save";
+        Button("Выход")->click();
+        EXPECT_EQ(home.Read("Groups/Взвод 1.grp"), "Петров\r\nИванов\r\n") << c.what;
+        fs::remove_all(home.File("Groups/Взвод 2.grp"));
+    }
+}
+
+TEST_F(GroupsDialogFixture, NothingIsOpenUntilAGroupIsSelectedWhateverTheFocusDoes) {
+    qorw::test::RecordingMessageSink messages(MsgAnswer::Yes);
+    Open();
+    auto expectNothingOpen = [&](const char* when) {
+        EXPECT_TRUE(dialog->groups->selectedItems().isEmpty()) << when;
+        EXPECT_EQ(dialog->shooters->count(), 0) << when;
+        for (const char* name : {"Удалить группу", "Добавить стрелка", "Удалить стрелка", "Сохранить группу"})
+            EXPECT_FALSE(Button(QString::fromUtf8(name))->isEnabled()) << when << ": " << name;
+    };
+    // The list taking the focus makes its first entry current without selecting it.
+    dialog->activateWindow();
+    dialog->groups->setFocus();
+    dialog->groups->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    expectNothingOpen("on opening");
+
+    SelectGroup("Взвод 2");
+    Button("Удалить группу")->click();
+    EXPECT_FALSE(fs::exists(home.File("Groups/Взвод 2.grp")));
+    dialog->groups->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // Tab back to the list
+    expectNothingOpen("after a delete");
+    EXPECT_TRUE(fs::exists(home.File("Groups/Взвод 1.grp")));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(GroupsDialogFixture, GroupsAndShootersSortAsARussianReaderExpects) {
+    qorw::test::RecordingMessageSink messages(MsgAnswer::Yes);
+    const char* const names[] = {"Smith", "adams", "Ёлкин", "Андреев", "иванов", "ёжиков", "Елкин", "Борисов"};
+    const QStringList sorted{"adams", "Smith", "Андреев", "Борисов", "ёжиков", "Елкин", "Ёлкин", "иванов"};
+    for (const char* name : names) home.Write(std::string("Groups/") + name + ".grp", "");
+    home.Write("Groups/\xD1\xF2\xE0\xF0\xFB\xE9.grp", "Кузнецов\n");  // "Старый" from an older installation
+    Open();
+    QStringList groupsWanted = sorted;
+    groupsWanted.insert(4, "Взвод 1");
+    groupsWanted.insert(5, "Взвод 2");
+    groupsWanted << "Старый";
+    EXPECT_EQ(Texts(dialog->groups), groupsWanted);
+
+    SelectGroup("Взвод 1");
+    for (const char* name : names) AddShooter(QString::fromUtf8(name));
+    QStringList shootersWanted = sorted;
+    shootersWanted.insert(7, "Иванов");
+    shootersWanted.insert(9, "Петров");
+    EXPECT_EQ(Texts(dialog->shooters), shootersWanted);
+    Button("Сохранить группу")->click();
+    EXPECT_EQ(home.Read("Groups/Взвод 1.grp"), (shootersWanted.join('\n') + '\n').toStdString());
+
+    // The group whose file name is not UTF-8 opens and deletes like any other.
+    SelectGroup("Старый");
+    EXPECT_EQ(Texts(dialog->shooters), QStringList{"Кузнецов"});
+    Button("Удалить группу")->click();
+    EXPECT_FALSE(fs::exists(home.File("Groups/\xD1\xF2\xE0\xF0\xFB\xE9.grp")));
+    EXPECT_FALSE(dialog->groups->findItems("Старый", Qt::MatchExactly).size());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(GroupsDialogFixture, SavingAGroupCutAtAHundredNamesSaysWhatIsLostFirst) {
+    qorw::test::RecordingMessageSink messages(MsgAnswer::No);
+    std::string lines;
+    for (int i = 0; i < 150; ++i) lines += "Стрелок " + std::to_string(1000 + i) + "\n";
+    home.Write("Groups/Рота.grp", lines);
+    Open();
+    SelectGroup("Рота");
+    ASSERT_EQ(dialog->shooters->count(), 100);
+    dialog->shooters->setCurrentRow(0);
+    Button("Удалить стрелка")->click();
+    Button("Сохранить группу")->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "В файле группы 150 стрелков, в списке только первые 100.\n"
+              "При сохранении останутся только 99 стрелков из списка, остальные 50 будут удалены.\n"
+              "Сохранить группу?");
+    EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(home.Read("Groups/Рота.grp"), lines) << "No keeps the file";
+    EXPECT_TRUE(Button("Сохранить группу")->isEnabled());
+
+    messages.SetAnswer(MsgAnswer::Yes);
+    Button("Сохранить группу")->click();
+    const std::string saved = home.Read("Groups/Рота.grp");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 99);
+    EXPECT_FALSE(Button("Сохранить группу")->isEnabled());
+    AddShooter("Новиков");
+    Button("Сохранить группу")->click();
+    EXPECT_EQ(messages.Messages().size(), 2u) << "the file holds no more than the list now";
 }

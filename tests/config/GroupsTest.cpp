@@ -4,6 +4,7 @@
 
 #include "config/CommentList.h"
 #include "config/Groups.h"
+#include "config/ProgramFolder.h"
 #include "support/TempHome.h"
 
 using namespace qorw;
@@ -68,6 +69,38 @@ TEST_F(GroupsFixture, AtMostAHundredGroupsAndAHundredShooters) {
     EXPECT_EQ(ReadGroup(GroupFilePath("рота")), 0) << "found whatever the case";
     EXPECT_EQ(g_currentGroup.names.size(), 100u);
     EXPECT_EQ(g_currentGroup.names.back(), "Стрелок 99");
+    EXPECT_EQ(g_currentGroup.namesInFile, 150u) << "what a save of the hundred would drop is known";
+}
+
+TEST(NameOrder, AsARussianReaderExpects) {
+    struct Case {
+        const char *a, *b;
+        bool less;
+    } cases[] = {
+        {"adams", "Smith", true},      // case does not count
+        {"Smith", "Андреев", true},    // Latin before Cyrillic
+        {"ёжиков", "Яшин", true},      // ё among the е, not after я
+        {"ёжиков", "Елкин", true},     // ё counts as е first
+        {"Ёлкин", "ежов", false},
+        {"Ёж", "Еда", false},
+        {"Елкин", "Ёлкин", true},      // е before ё when nothing else differs
+        {"Ёлкин", "Елкин", false},
+        {"Иванов", "иванов", true},    // then by case, capitals first
+        {"иванов", "Иванов", false},
+        {"Иванов", "Иванов", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NameLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+TEST_F(GroupsFixture, GroupsAreListedInNameOrderAndOldFileNamesReadAsWindows1251) {
+    for (const char* name : {"Яшин", "ёжики", "Елки", "adams", "Smith"}) home.Write(std::string("Groups/") + name + ".grp", "");
+    home.Write("Groups/\xC0\xE1\xE2.grp", "");  // "Абв" from an older installation
+    ListGroups();
+    std::vector<std::string> shown;
+    for (const std::string& name : g_groupNames) shown.push_back(GroupShownName(name));
+    EXPECT_EQ(shown, (std::vector<std::string>{"adams", "Smith", "Абв", "ёжики", "Елки", "Яшин"}));
+    EXPECT_EQ(g_groupNames[2], "\xC0\xE1\xE2") << "the file's own bytes, which open it";
+    EXPECT_EQ(ReadGroup(GroupFilePath(g_groupNames[2])), 0);
 }
 
 TEST_F(GroupsFixture, NoGroupsFolderListsNothingAndTheFirstGroupCreatesIt) {

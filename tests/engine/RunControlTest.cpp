@@ -2,7 +2,10 @@
 // end at once because no target has a live link.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "RunHost.h"
 #include "active/SmartTarget.h"
@@ -19,6 +22,7 @@
 #include "targets/RepeatExecWindow.h"
 #include "targets/TargetType.h"
 #include "targets/TargetWnd.h"
+#include "ui/KeyStateFilter.h"
 
 using namespace qorw;
 using qorw::test::RunHost;
@@ -194,6 +198,77 @@ TEST_F(RunFixture, ARunWithoutLiveTargetsEndsAtOnceWithItsSoundsAndMenusRestored
     EXPECT_EQ(host.Pane(5), "   0   -3   -3   -3   -3 ");
     EXPECT_EQ(host.Pane(4), "U0 U0 U0 U0 U0 ");
     EXPECT_FALSE(exercise.Running());
+}
+
+TEST_F(RunFixture, TheKeyboardReachesEveryTargetsWindowsAndTheCurrentOneIsFramed) {
+    CExercise exercise(host);
+    exercise.description = Described({2, 0, 3, 4, 0});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    host.workspace.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.workspace));
+    ASSERT_EQ(QApplication::focusWidget(), exercise.TargetWindow(0));
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        return QApplication::focusWidget();
+    };
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* then;
+        int selected;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, exercise.StatisticWindow(0), 0},
+        {Qt::Key_Tab, Qt::NoModifier, exercise.TargetWindow(0), 0},
+        {Qt::Key_Tab, Qt::ControlModifier, exercise.TargetWindow(2), 2},
+        {Qt::Key_Backtab, Qt::ShiftModifier, exercise.StatisticWindow(2), 2},
+        {Qt::Key_F6, Qt::ControlModifier, exercise.StatisticWindow(3), 3},
+        {Qt::Key_F6, Qt::ControlModifier, exercise.StatisticWindow(0), 0},  // round the end
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, exercise.StatisticWindow(3), 3},
+        {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, exercise.StatisticWindow(2), 2},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(press(step.key, step.modifiers), step.then) << step.key << " " << int(step.modifiers);
+        EXPECT_EQ(g_selectedShooter.load(), step.selected) << step.key << " " << int(step.modifiers);
+    }
+    // The window with the focus frames its caption; the others do not.
+    QWidget* current = exercise.StatisticWindow(2);
+    QWidget* other = exercise.TargetWindow(2);
+    const QPoint frame(current->width() - 2, WorkspaceWindow::kCaptionHeight / 2);
+    EXPECT_EQ(current->grab().toImage().pixelColor(frame), QColor(Qt::white));
+    EXPECT_NE(other->grab().toImage().pixelColor(QPoint(other->width() - 2, WorkspaceWindow::kCaptionHeight / 2)),
+              QColor(Qt::white));
+}
+
+TEST_F(RunFixture, AHeldKeyTheSeriesDoesNotWatchNeverHoldsUpItsStart) {
+    CExercise exercise(host);
+    exercise.description = Described({1, 0, 0, 0, 0});
+    ASSERT_EQ(exercise.Prepare(), 0);
+    // Left held: their releases went to another window and will never come.
+    keys::SetDown(Key::Space, true);
+    keys::SetDown(Key::Return, true);
+    // Before the start sound, events are looked at only while the start waits for keys.
+    std::optional<size_t> soundsWhenEventsRan;
+    QTimer::singleShot(0, [&] { soundsWhenEventsRan = sounds.Calls().size(); });
+    exercise.Start();
+    EXPECT_NE(soundsWhenEventsRan, size_t(0)) << "the start waited for a key it does not watch";
+    EXPECT_FALSE(exercise.Running());
+}
+
+TEST(KeyStateFilter, LosingOrRegainingActivationLetsGoOfEveryHeldKey) {
+    KeyStateFilter filter;
+    qApp->installEventFilter(&filter);
+    for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive}) {
+        keys::Clear();
+        keys::SetDown(Key::Escape, true);
+        keys::SetDown(Key::Space, true);
+        QApplicationStateChangeEvent change(state);
+        QCoreApplication::sendEvent(qApp, &change);
+        EXPECT_FALSE(keys::IsDown(Key::Escape)) << state;
+        EXPECT_FALSE(keys::IsDown(Key::Space)) << state;
+        EXPECT_TRUE(keys::TakePressed(Key::Escape)) << "a press not yet taken is still a stop request";
+    }
+    qApp->removeEventFilter(&filter);
+    keys::Clear();
 }
 
 TEST_F(RunFixture, TheRepeatCountdownFollowsEverySeriesUntilEscape) {

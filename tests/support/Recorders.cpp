@@ -11,6 +11,11 @@ MsgAnswer RecordingMessageSink::Show(const Message& message) {
     return answer_;
 }
 
+void RecordingMessageSink::SetAnswer(MsgAnswer answer) {
+    std::lock_guard lock(mutex_);
+    answer_ = answer;
+}
+
 std::vector<Message> RecordingMessageSink::Messages() const {
     std::lock_guard lock(mutex_);
     return messages_;

@@ -17,6 +17,8 @@ public:
     ~RecordingMessageSink() override;
     MsgAnswer Show(const Message& message) override;
     std::vector<Message> Messages() const;
+    // The answer to every later box.
+    void SetAnswer(MsgAnswer answer);
 
 private:
     MsgAnswer answer_;

@@ -86,6 +86,9 @@ TEST_F(RecordFixture, OpensWithTheResultsTextsAndTheLists) {
     EXPECT_EQ(Find<QComboBox>(dialog, "Группа:"), dialog.group);
     EXPECT_EQ(Find<QComboBox>(dialog, "Стрелок:"), dialog.shooter);
     EXPECT_EQ(Find<QComboBox>(dialog, "Комментарий:"), dialog.comment);
+    // Typing happens in the box's edit, which has the focus then: it is named too.
+    for (QComboBox* box : {dialog.group, dialog.shooter, dialog.comment})
+        EXPECT_EQ(box->lineEdit()->accessibleName(), box->accessibleName());
     EXPECT_EQ(Find<QLineEdit>(dialog, "Оценка:"), dialog.grade);
     EXPECT_EQ(Find<QCheckBox>(dialog, "Второй стрелок"), dialog.second);
     EXPECT_EQ(Find<QLabel>(dialog, "Дата:"), dialog.date);
@@ -120,6 +123,17 @@ TEST_F(RecordFixture, TheShooterBoxFollowsTheGroupWheneverItTakesTheFocus) {
     dialog.group->setEditText("Нет такой");
     dialog.shooter->setFocus();
     EXPECT_EQ(dialog.shooter->count(), 0);
+
+    // A group whose file name came from an older installation, in Windows-1251.
+    home.Write("Groups/\xD1\xF2\xE0\xF0\xFB\xE9.grp", "Кузнецов К.К.\n");
+    CQorPrint again(2, &result, false);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    EXPECT_EQ(Items(again.group), (QStringList{"Взвод 1", "Взвод 2", "Старый"}));
+    again.group->setFocus();
+    again.group->setCurrentIndex(2);
+    again.shooter->setFocus();
+    EXPECT_EQ(Items(again.shooter), QStringList{"Кузнецов К.К."});
 }
 
 // With the keyboard alone, Down in a box that shows no entry of its list takes the first

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "WindowProbe.h"
 #include "support/TempHome.h"
@@ -190,4 +192,25 @@ TEST_F(ReviewFixture, TheDialogGivesTheWindowsTheirSeriesBackOnExit) {
     EXPECT_EQ(statistics->Figures().shots, 2);
     EXPECT_TRUE(RedAt(60, 0)) << "the latest shot is highlighted again";
     EXPECT_FALSE(RedAt(-60, 0));
+}
+
+TEST_F(ReviewFixture, SpaceStepsThroughEveryShotAndNeverReachesExit) {
+    Open(false);
+    for (double x : {-60.0, 0.0, 60.0}) Shoot(0, x, 0, 5);
+    CDialogViewShoots dialog(0, target.get(), statistics.get(), results[0], nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.panel->next->setFocus();
+    // To the last shot and back to the first, by Space on whatever button has the focus.
+    const char* const texts[] = {"Красным цветом выделен выстрел N 2", "Красным цветом выделен выстрел N 3",
+                                 "Красным цветом выделен выстрел N 2", "Красным цветом выделен выстрел N 1"};
+    for (const char* text : texts) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == dialog.panel->next || focused == dialog.panel->previous) << text;
+        QTest::keyClick(focused, Qt::Key_Space);
+        EXPECT_EQ(dialog.panel->text->text(), QString::fromUtf8(text));
+        EXPECT_TRUE(dialog.isVisible()) << text;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), dialog.panel->next);
 }

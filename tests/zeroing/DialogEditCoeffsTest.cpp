@@ -52,6 +52,7 @@ TEST_F(EditorFixture, TypedValuesSurviveTargetSwitchesAndATypedNameGetsFiveLines
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->count(), 2);
     EXPECT_EQ(file->currentText(), "Qorw") << "no name passed: the default file";
+    EXPECT_EQ(file->lineEdit()->accessibleName(), "Файл:  ") << "the edit a name is typed into";
     EXPECT_TRUE(Accessible<QRadioButton>(d, "Мишень 2")->isChecked());
     EXPECT_EQ(Edit(d, "Смещение центра по X: ")->text(), "1.50");
     for (const char* caption : {"Смещение центра по Y: ", "Масштаб слева: ", "Масштаб справа: ", "Масштаб сверху: ",

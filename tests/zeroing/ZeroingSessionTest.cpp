@@ -1,6 +1,7 @@
 // The zeroing session without windows or link: a series' result, the marks and the save order,
 // the texts, and the coefficient editor's model.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "support/TempHome.h"
 #include "zeroing/CoefficientEditor.h"
@@ -200,6 +201,8 @@ TEST_F(ZeroingSessionFixture, EditorListsFilesAndSelectsThePassedOneOrQorw) {
     EXPECT_EQ(CoefficientEditor::InitialEntry(names, ""), 0);
     EXPECT_EQ(CoefficientEditor::InitialEntry(names, "Тир2.pr"), 2);
     EXPECT_EQ(CoefficientEditor::InitialEntry(names, "Тир"), 1);
+    EXPECT_EQ(CoefficientEditor::InitialEntry(names, "тир"), 1) << "names are matched ignoring case";
+    EXPECT_EQ(CoefficientEditor::InitialEntry(names, "ТИР2.PR"), 2);
     EXPECT_EQ(CoefficientEditor::InitialEntry(names, "Нет.pr"), -1);
 }
 
@@ -243,6 +246,30 @@ TEST_F(ZeroingSessionFixture, EditorEditsByTextAndWritesFiveLinesOnlyWhenAFileIs
     blocked.MarkFileChosen();
     EXPECT_EQ(blocked.Accept({"99", "0", "4", "4", "4", "4"}, "Папка"), CoefficientEditor::AcceptResult::WriteFailed);
     EXPECT_EQ(g_zeroingTable[0][0].offsetX, 3);
+}
+
+TEST_F(ZeroingSessionFixture, EditorsOkOnAChosenFileReplacesChannelZeroAndKeepsTheOtherRecords) {
+    std::string ten;
+    for (int t = 0; t < kZeroingTargets; ++t) {
+        ZeroingCoeffs first, second;
+        first.offsetX = t + 1;
+        second.offsetX = t + 51;
+        ten += FormatZeroingRecord(t + 1, first) + FormatZeroingRecord(t + 51, second);
+    }
+    home.Write("Тир.pr", ten);
+    CoefficientEditor editor(2);
+    editor.ChooseFile("Тир");
+    EXPECT_EQ(editor.Accept({"-8", "0", "4", "4", "4", "4"}, "Тир"), CoefficientEditor::AcceptResult::Done);
+    for (auto& target : g_zeroingTable)
+        for (ZeroingCoeffs& c : target) ResetZeroingRecord(c);
+    LoadZeroingFileAllTargets(home.File("Тир.pr"));
+    for (int t = 0; t < kZeroingTargets; ++t) {
+        EXPECT_EQ(g_zeroingTable[t][0].offsetX, t == 2 ? -8 : t + 1) << "target " << t + 1;
+        EXPECT_EQ(g_zeroingTable[t][1].offsetX, t + 51) << "the second channel of target " << t + 1;
+    }
+    EXPECT_EQ(std::count(ten.begin(), ten.end(), '\n'), 10);
+    const std::string written = home.Read("Тир.pr");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 10) << written;
 }
 
 TEST_F(ZeroingSessionFixture, ChoosingAFileLoadsItIntoTheLiveTableAtOnce) {

@@ -70,12 +70,20 @@ TEST(ZeroingFile, SavesAppendOrRewriteAndReadBackToTheSameRecords) {
     EXPECT_EQ(g_zeroingTable[4][1], Distinct(14));
     EXPECT_EQ(g_zeroingTable[1][0], kDefault) << "not in the file";
 
-    // Rewriting keeps only channel 0, five lines in target order.
+    // Rewriting puts the five channel-0 records in place of the file's and keeps channel 1.
     for (int t = 0; t < kZeroingTargets; ++t) g_zeroingTable[t][0] = Distinct(20 + t);
     EXPECT_EQ(SaveZeroingRecords(path, kSaveAllZeroing), 0);
+    EXPECT_EQ(home.Read("Тир.pr"), FormatZeroingRecord(1, Distinct(20)) + FormatZeroingRecord(5, Distinct(24)) +
+                                       FormatZeroingRecord(51, Distinct(10)) + FormatZeroingRecord(55, Distinct(14)) +
+                                       FormatZeroingRecord(3, Distinct(22)) + FormatZeroingRecord(2, Distinct(21)) +
+                                       FormatZeroingRecord(4, Distinct(23)));
+    // A new file gets just the five, in target order.
+    const std::string newPath = home.File("Новый.pr");
+    EXPECT_EQ(SaveZeroingRecords(newPath, kSaveAllZeroing), 0);
     std::string five;
     for (int t = 0; t < kZeroingTargets; ++t) five += FormatZeroingRecord(t + 1, Distinct(20 + t));
-    EXPECT_EQ(home.Read("Тир.pr"), five);
+    EXPECT_EQ(home.Read("Новый.pr"), five);
+    std::filesystem::rename(newPath, path);
 
     // An appended record replaces the file whole too: a kill during the save leaves the old file.
     const int before = ::open(path.c_str(), O_RDONLY);
@@ -154,6 +162,50 @@ TEST(ZeroingFile, OnlyTheFirst1001LinesCountAndLongLinesComeInPieces) {
     EXPECT_EQ(g_zeroingTable[1][0], want);
 }
 
+TEST(ZeroingFile, ASaveIntoAFullFileIsSeenByTheNextReading) {
+    TempHome home;
+    const std::string path = home.File("full.pr");
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string want;  // the file after the save
+    };
+    std::string appended;  // a file that grew one record at a time up to the reader's limit
+    for (int i = 0; i < 1001; ++i) appended += FormatZeroingRecord(i % 2 ? 51 : 1, Distinct(i % 7));
+    std::string commented = "# тир 2\n" + FormatZeroingRecord(2, Distinct(2)) + ":2 9.5\n";  // a partial line after
+    for (int i = 0; i < 1000; ++i) commented += FormatZeroingRecord(1, Distinct(i % 5));
+    const Case cases[] = {
+        // The new record takes the place of its number's first line; the latest of the others stays.
+        {"records of two channels", appended, FormatZeroingRecord(1, Distinct(30)) + FormatZeroingRecord(51, Distinct(999 % 7))},
+        {"a comment and a partial line stay", commented,
+         "# тир 2\n" + FormatZeroingRecord(2, Distinct(2)) + ":2 9.5\n" + FormatZeroingRecord(1, Distinct(30))},
+        {"a last line without its line end", std::string(":3 1.5"), ":3 1.5\n" + FormatZeroingRecord(1, Distinct(30))},
+    };
+    for (const Case& c : cases) {
+        home.Write("full.pr", c.file);
+        ResetTable();
+        LoadAll(path);
+        ZeroingCoeffs before[kZeroingTargets][kZeroingChannels];
+        std::copy(&g_zeroingTable[0][0], &g_zeroingTable[0][0] + kZeroingTargets * kZeroingChannels, &before[0][0]);
+        g_zeroingTable[0][0] = Distinct(30);
+        ASSERT_EQ(SaveZeroingRecords(path, 0), 0) << c.what;
+        EXPECT_EQ(home.Read("full.pr"), c.want) << c.what;
+        ResetTable();
+        LoadAll(path);
+        for (int t = 0; t < kZeroingTargets; ++t)
+            for (int ch = 0; ch < kZeroingChannels; ++ch)
+                EXPECT_EQ(g_zeroingTable[t][ch], t == 0 && ch == 0 ? Distinct(30) : before[t][ch])
+                    << c.what << ", target " << t << " channel " << ch;
+    }
+
+    // A file of 1001 other lines leaves no room even when rewritten: the save says it failed.
+    std::string comments;
+    for (int i = 0; i < 1001; ++i) comments += "# комментарий\n";
+    home.Write("full.pr", comments);
+    EXPECT_EQ(SaveZeroingRecords(path, 0), 1);
+    EXPECT_EQ(home.Read("full.pr"), comments);
+}
+
 TEST(ZeroingFile, MissingFileLeavesTheTableAndReportsIt) {
     TempHome home;
     ResetTable();
@@ -166,6 +218,20 @@ TEST(ZeroingFile, MissingFileLeavesTheTableAndReportsIt) {
     ASSERT_EQ(::mkfifo(home.File("pipe.pr").c_str(), 0600), 0);
     EXPECT_EQ(LoadZeroingFile(home.File("pipe.pr"), 0), 1) << "a pipe is no file (and would wait for a writer)";
     EXPECT_EQ(g_zeroingTable[0][0], Distinct(3)) << "loading never resets first";
+}
+
+TEST(ZeroingTable, TheShippedQorwPrIsNeutralForBothChannelsOfEveryTarget) {
+    TempHome home;
+    std::filesystem::copy_file(std::string(std::getenv("QORW_SOURCE_DIR")) + "/data/Qorw.pr", home.File("Qorw.pr"));
+    std::string ten;
+    for (int number : {1, 2, 3, 4, 5, 51, 52, 53, 54, 55}) ten += FormatZeroingRecord(number, kDefault);
+    EXPECT_EQ(home.Read("Qorw.pr"), ten) << "as the console writes it";
+    for (auto& target : g_zeroingTable)
+        for (ZeroingCoeffs& c : target) c = Distinct(7);
+    LoadAll(home.File("Qorw.pr"));
+    for (int t = 0; t < kZeroingTargets; ++t)
+        for (int ch = 0; ch < kZeroingChannels; ++ch)
+            EXPECT_EQ(g_zeroingTable[t][ch], kDefault) << "every record is in the file: target " << t << " channel " << ch;
 }
 
 TEST(ZeroingTable, InitResetsEveryRecordThenReadsQorwPr) {
