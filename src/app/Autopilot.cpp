@@ -80,10 +80,12 @@ int RunAutopilot(CMainFrame& frame, std::FILE* out) {
         watchdog.start(AutopilotWatchdogMs(exercise->description.Time));
         exercise->Start(RunOptions{.singleSeries = true});
         stored = StoreResults(*exercise, out);
-        // The shots taken before the device went away are stored all the same.
-        if (g_linkLost) std::fprintf(stderr, "Связь с тренажером потеряна во время серии.\n");
         bool reached = false;
         for (int i = 0; i < kTargetPositions; ++i) reached = reached || exercise->ReachedUnit(i);
+        // The shots taken before the device went away are stored all the same.
+        if (g_linkLost)
+            std::fprintf(stderr, reached ? "Связь с тренажером потеряна во время серии.\n"
+                                         : "Связь с тренажером потеряна до начала серии.\n");
         live = live && reached;
     } else {
         std::fprintf(stderr, "Нет загруженного упражнения с мишенями.\n");

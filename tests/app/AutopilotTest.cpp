@@ -125,9 +125,10 @@ TEST(Autopilot, ALostLinkFailsTheRunAndStoresOnlyWhatWasShot) {
         bool shotFirst;   // a shot once the series polls, then the unit goes; else it goes first
         const char* out;  // the stored results the run prints
         int rows;
+        const char* told;  // what the run says of the loss
     } cases[] = {
-        {"unit lost in the series", true, "Мишень 1: 1 выстр., сумма 10.0\n", 1},
-        {"unit lost before the series", false, "", 0},
+        {"unit lost in the series", true, "Мишень 1: 1 выстр., сумма 10.0\n", 1, "потеряна во время серии"},
+        {"unit lost before the series", false, "", 0, "потеряна до начала серии"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +168,7 @@ TEST(Autopilot, ALostLinkFailsTheRunAndStoresOnlyWhatWasShot) {
         trainer.Stop();
         const CliResult result = run.get();
         EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_NE(result.err.find("Связь с тренажером потеряна"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(std::string("Связь с тренажером ") + c.told), std::string::npos) << result.err;
         EXPECT_EQ(result.out, c.out) << result.err;
         CSQLiteDatabase archive(home.File("Qorw.db"));
         EXPECT_EQ(archive.Count(), c.rows);
