@@ -90,6 +90,8 @@ TEST(MessageSink, AConsoleThatMayNotOpenThePortSaysWhoMayAndHow) {
         as = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
         ASSERT_EQ(chmod(home.Path().c_str(), 0777), 0);
         ASSERT_EQ(chmod(home.File("Ports").c_str(), 0755), 0);
+        if (const std::string why = test::WhyItCannotRun("qorw", as); !why.empty())
+            GTEST_SKIP() << "no other user can run the console here: " << why;
     }
     const std::string port = "COM1 (" + home.File("Ports/COM1") + ")";
     for (const char* search : {"0", "1"}) {

@@ -34,4 +34,9 @@ CliResult RunProgram(const std::string& program, const std::string& args, const 
     return r;
 }
 
+std::string WhyItCannotRun(const std::string& program, const std::string& wrapper) {
+    const CliResult r = RunProgram(program, "--version", wrapper);
+    return r.status == 0 ? std::string() : wrapper + " " + program + " --version: " + r.err;
+}
+
 }  // namespace qorw::test

@@ -110,6 +110,8 @@ TEST(LinkCli, APortThisUserMayNotOpenIsToldApartAndExplained) {
         as = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
         ASSERT_EQ(chmod(link.home.Path().c_str(), 0755), 0);
         ASSERT_EQ(chmod(link.home.File("Ports").c_str(), 0755), 0);
+        if (const std::string why = test::WhyItCannotRun("qorw-cli", as); !why.empty())
+            GTEST_SKIP() << "no other user can run qorw-cli here: " << why;
     }
     const std::string home = " --home " + link.home.Path();
     const std::string port = "COM3 (" + link.home.File("Ports/COM3") + ")";
