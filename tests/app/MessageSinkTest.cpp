@@ -13,6 +13,7 @@
 #include <future>
 #include <thread>
 
+#include "support/AsNobody.h"
 #include "cli/CliRun.h"
 #include "platform/MessageSink.h"
 #include "sim/TrainerSim.h"
@@ -87,7 +88,7 @@ TEST(MessageSink, AConsoleThatMayNotOpenThePortSaysWhoMayAndHow) {
     // then must be able to write the folder (settings and counter on the way out).
     std::string as;
     if (geteuid() == 0) {
-        as = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        as = test::kAsNobody;
         ASSERT_EQ(chmod(home.Path().c_str(), 0777), 0);
         ASSERT_EQ(chmod(home.File("Ports").c_str(), 0755), 0);
         if (const std::string why = test::WhyItCannotRun("qorw", as); !why.empty())

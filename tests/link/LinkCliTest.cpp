@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "SimLink.h"
+#include "support/AsNobody.h"
 #include "cli/CliRun.h"
 
 namespace qorw {
@@ -107,7 +108,7 @@ TEST(LinkCli, APortThisUserMayNotOpenIsToldApartAndExplained) {
     ASSERT_EQ(chmod(link.sim.SlavePath().c_str(), 0), 0);
     std::string as;
     if (geteuid() == 0) {
-        as = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+        as = test::kAsNobody;
         ASSERT_EQ(chmod(link.home.Path().c_str(), 0755), 0);
         ASSERT_EQ(chmod(link.home.File("Ports").c_str(), 0755), 0);
         if (const std::string why = test::WhyItCannotRun("qorw-cli", as); !why.empty())

@@ -1,5 +1,7 @@
 #include "support/PgServer.h"
 
+#include "support/AsNobody.h"
+
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -50,7 +52,14 @@ PgServer& PgServer::Shared() {
 
 bool PgServer::Run(const std::string& program, const std::vector<std::string>& args, bool asServerUser) {
     std::vector<std::string> words;
-    if (asServerUser && !user_.empty()) words = {"/usr/sbin/runuser", "-u", user_, "--"};
+    if (asServerUser && !user_.empty()) {
+        const std::string as = std::string(kAsNobody) + " --";
+        for (size_t at = 0; at < as.size();) {
+            const size_t space = as.find(' ', at);
+            words.push_back(as.substr(at, space - at));
+            at = space == std::string::npos ? as.size() : space + 1;
+        }
+    }
     words.push_back(bin_ + "/" + program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
