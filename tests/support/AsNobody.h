@@ -1,9 +1,8 @@
 #pragma once
 // Where the tests run as root, whatever must not run as root (the archive server) or must meet
 // the limits of an ordinary user (a port it may not open) runs as "nobody". That user keeps the
-// right to look up and read files and folders (never to write them) so that it reaches the build
-// and the system's libraries even where a folder above them is closed to other users, as the
-// root folder of a fresh chroot (mode 0700) is.
+// right to look up and read files and folders (never to write them), so that a build folder below
+// /root still lets it in; a test whose programs it cannot run even so skips and says why.
 namespace qorw::test {
 
 constexpr const char* kAsNobody =
