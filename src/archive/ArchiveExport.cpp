@@ -90,7 +90,7 @@ ExportOutcome ExportArchive(ArchiveDatabase& db, const std::string& xlsPath, int
 
     ExportOutcome outcome;
     // The workbook never takes the place of the archive, nor of a link, a pipe or a device.
-    outcome.error = UnfitTargetReason(xlsPath, ArchivePath());
+    outcome.error = UnfitTargetReason(xlsPath);
     if (!outcome.error.empty()) return outcome;
     db.SetFilter({});
     ArchiveCells cells;  // one set for every row: their strings keep their storage

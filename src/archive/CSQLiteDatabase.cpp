@@ -10,8 +10,6 @@
 
 namespace qorw {
 
-std::string ArchivePath() { return ProgramPath("Qorw.db"); }
-
 namespace {
 // Code as the integer primary key lets SQLite hand out growing keys and walk them newest first
 // without sorting; the texts take whatever length they have.

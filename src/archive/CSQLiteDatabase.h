@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "archive/ArchiveDatabase.h"
+#include "config/ProgramFolder.h"  // ArchivePath
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qorw {
-
-// The archive file of the program folder.
-std::string ArchivePath();
 
 class CSQLiteDatabase : public ArchiveDatabase {
 public:

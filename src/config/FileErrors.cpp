@@ -5,17 +5,18 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "config/ProgramFolder.h"
 #include "platform/MessageSink.h"
 
 namespace qorw {
 
-std::string UnfitTargetReason(const std::string& path, const std::string& protect) {
+std::string UnfitTargetReason(const std::string& path) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) return {};  // a new name
     if (S_ISDIR(st.st_mode)) return FileErrorText(EISDIR);
     if (!S_ISREG(st.st_mode)) return "это не обычный файл";
     struct stat guarded{};
-    if (!protect.empty() && ::stat(protect.c_str(), &guarded) == 0 && guarded.st_dev == st.st_dev &&
+    if (::stat(ArchivePath().c_str(), &guarded) == 0 && guarded.st_dev == st.st_dev &&
         guarded.st_ino == st.st_ino)
         return "это файл архива";
     return {};

@@ -8,8 +8,8 @@ namespace qorw {
 
 // Why a document the user named (a workbook, a PDF) may not go to path: "" for a new name or a
 // regular file. A link, a pipe, a device or a folder is never replaced by a plain file, nor the
-// file at protect (the archive, whichever name leads to it).
-std::string UnfitTargetReason(const std::string& path, const std::string& protect = {});
+// archive of the program folder, whichever name leads to it.
+std::string UnfitTargetReason(const std::string& path);
 // Removes path. On failure shows "Не удается удалить файл ..." with the reason (caption: the
 // application title) and returns false.
 bool RemoveFileReporting(const std::string& path);

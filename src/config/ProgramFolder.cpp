@@ -114,6 +114,8 @@ std::string ProgramPath(const std::string& relative) {
     return ResolveCaseInsensitive(ProgramFolder(), relative);
 }
 
+std::string ArchivePath() { return ProgramPath("Qorw.db"); }
+
 std::string FoldCase(const std::string& s) {
     std::string out;
     out.reserve(s.size());

@@ -25,6 +25,8 @@ void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 // ProgramFolder() + relative, with the relative part resolved as below.
 std::string ProgramPath(const std::string& relative);
+// The results archive of the program folder, Qorw.db.
+std::string ArchivePath();
 
 // Resolves each component of a path below base: the exact name when it exists, else the first
 // entry whose name matches ignoring case (ASCII and Cyrillic); a component that matches

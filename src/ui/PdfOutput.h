@@ -24,7 +24,8 @@ struct PdfSetup {
 };
 
 // Writes the document as a PDF at path. "" when written, else why not (in Russian); the file
-// that was there stays as it was. Only a new name or a regular file is written.
+// that was there stays as it was. Only a new name or a regular file is written, never the
+// archive (UnfitTargetReason).
 std::string WritePdfFile(const std::string& path, const PdfSetup& setup, const DocumentDrawing& draw);
 
 // Prints the document with printer; a printer set to print to a PDF file writes it through

@@ -175,4 +175,12 @@ TEST_F(GridFixture, PrintsAcrossPagesWithHeadersAndPageFooters) {
     }
     EXPECT_EQ(home.Read("grid.pdf"), earlier);
     EXPECT_EQ(test::FolderEntries(home.Path()), std::vector<std::string>{"grid.pdf"});
+
+    // The print dialog's "print to file" never takes the place of the archive, by any name.
+    home.Write("Qorw.db", "archive");
+    for (const char* name : {"Qorw.db", "./Qorw.db"}) {
+        printer.setOutputFileName(QString::fromStdString(home.File(name)));
+        EXPECT_FALSE(grid.Print(printer)) << name;
+    }
+    EXPECT_EQ(home.Read("Qorw.db"), "archive");
 }

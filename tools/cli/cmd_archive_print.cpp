@@ -11,7 +11,6 @@
 #include "CliCommand.h"
 #include "archive/CSQLiteDatabase.h"
 #include "archive/ShotTraceStore.h"
-#include "config/FileErrors.h"
 #include "targets/AnalysisPage.h"
 #include "targets/ResultPage.h"
 #include "targets/TargetType.h"
@@ -46,23 +45,16 @@ int RunPrint(Args args) {
     std::setlocale(LC_NUMERIC, "C");
     BuildTargetTypeList();
 
-    // The page never takes the place of the archive; the rest of the target's checks and the
-    // writing itself are those of every PDF.
-    std::string failed = UnfitTargetReason(*pdf, ArchivePath());
-    if (failed.empty()) {
-        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-        failed = WritePdfFile(*pdf, {a4, 600, QStringLiteral("TargetPrint")},
-                              [&](QPainter& painter, QPagedPaintDevice& device) {
-                                  DrawResultPage(painter, QSize(device.width(), device.height()), exercise, result,
-                                                 held);
-                                  if (analysis) {
-                                      if (!device.newPage()) return false;
-                                      DrawAnalysisPage(painter, QSize(device.width(), device.height()), exercise,
-                                                       result, held);
-                                  }
-                                  return true;
-                              });
-    }
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    const std::string failed =
+        WritePdfFile(*pdf, {a4, 600, QStringLiteral("TargetPrint")}, [&](QPainter& painter, QPagedPaintDevice& device) {
+            DrawResultPage(painter, QSize(device.width(), device.height()), exercise, result, held);
+            if (analysis) {
+                if (!device.newPage()) return false;
+                DrawAnalysisPage(painter, QSize(device.width(), device.height()), exercise, result, held);
+            }
+            return true;
+        });
     if (!failed.empty()) {
         std::fprintf(stderr, "qorw-cli: не удается записать файл %s: %s\n", pdf->c_str(), failed.c_str());
         return 1;
