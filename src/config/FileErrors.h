@@ -8,7 +8,7 @@ namespace qorw {
 
 // Why a document the user named (a workbook, a PDF) may not go to path: "" for a new name or a
 // regular file. A link, a pipe, a device or a folder is never replaced by a plain file, nor the
-// archive of the program folder, whichever name leads to it.
+// archive of the program folder, whichever name leads to it, nor the journal files beside it.
 std::string UnfitTargetReason(const std::string& path);
 // Removes path. On failure shows "Не удается удалить файл ..." with the reason (caption: the
 // application title) and returns false.

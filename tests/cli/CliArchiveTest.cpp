@@ -159,7 +159,7 @@ TEST(CliArchive, ADamagedArchiveFailsWithAMessageAndKeepsTheEarlierWorkbook) {
 }
 
 // The workbook and the printed page go only to a new name or a plain file: never over the
-// archive (by any name), nor in place of a link, a pipe, a device or a folder. Whatever was
+// archive (by any name) or its journal, nor in place of a link, a pipe, a device or a folder. Whatever was
 // there stays as it was.
 TEST(CliArchive, ExportAndPrintRefuseWhatIsNoPlainFile) {
     TempHome home;
@@ -176,7 +176,9 @@ TEST(CliArchive, ExportAndPrintRefuseWhatIsNoPlainFile) {
     };
     std::vector<Case> cases = {{"Qorw.db", "это файл архива"},      {"./Qorw.db", "это файл архива"},
                                {"hard.xls", "это файл архива"},     {"link.xls", "это не обычный файл"},
-                               {"pipe.xls", "это не обычный файл"}, {"folder.xls", "это папка, а не файл"}};
+                               {"pipe.xls", "это не обычный файл"}, {"folder.xls", "это папка, а не файл"},
+                               // A journal beside the archive would be taken for one at its next opening.
+                               {"Qorw.db-journal", "это файл архива"},  {"Qorw.db-wal", "это файл архива"}};
     // A device node of our own (the numbers of /dev/null), never a real one: only root makes it.
     if (::mknod(home.File("node.xls").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
         cases.push_back({"node.xls", "это не обычный файл"});
@@ -191,6 +193,7 @@ TEST(CliArchive, ExportAndPrintRefuseWhatIsNoPlainFile) {
         }
     }
     EXPECT_EQ(home.Read("Qorw.db"), archive);
+    EXPECT_NE(::access(home.File("Qorw.db-journal").c_str(), F_OK), 0);
     EXPECT_EQ(home.Read("real.xls"), "earlier");
     struct stat st{};
     ASSERT_EQ(::lstat(home.File("link.xls").c_str(), &st), 0);
