@@ -111,12 +111,15 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
             accepted = true;
             break;
         }
+        // The reader has told the user; the shots taken so far are not the series.
+        if (g_linkLost) break;
         if (!Pump()) return;
         SleepMs(1);
     }
     if (!WaitKeyUp(int(Key::Escape)) || !WaitKeyUp(int(Key::Space))) return;
 
-    if (accepted && session_.Accept(t, direction, series.Sums()) == SeriesOutcome::EdgeError)
+    const bool lost = g_linkLost;
+    if (accepted && !lost && session_.Accept(t, direction, series.Sums()) == SeriesOutcome::EdgeError)
         ShowMessage(kEdgeErrorText, kEdgeErrorCaption, MsgIcon::Warning);
     ShowFigures(level);
     series.End();
@@ -125,6 +128,7 @@ void CDialogPreShoot::RunSeries(ZeroDirection direction) {
     SetControlsEnabled(true);
     if (hadFocus && hadFocus->isEnabled()) hadFocus->setFocus();
     RefreshStatus();
+    if (lost) ShowStatus(kSeriesLostText, font());
 }
 
 void CDialogPreShoot::OpenSeriesWindows(int type, ZeroDirection direction) {

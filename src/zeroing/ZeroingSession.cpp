@@ -162,6 +162,7 @@ std::string FileLineText(const std::string& fileName) {
 const char* const kEdgeErrorText =
     "Ошибка в пристрелке! Возможно перепутаны направления пристрелки или слишком неточная стрельба.";
 const char* const kEdgeErrorCaption = "Ошибка";
+const char* const kSeriesLostText = "Связь с тренажером потеряна: серия прервана, коэффициенты не изменены.";
 
 std::string SaveFailedText(const std::string& path) {
     return "Не удалось записать файл пристрелки " + path + ".\nКоэффициенты не сохранены.";

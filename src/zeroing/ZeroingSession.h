@@ -102,6 +102,8 @@ std::string ResetText(int target);
 std::string FileLineText(const std::string& fileName);
 extern const char* const kEdgeErrorText;
 extern const char* const kEdgeErrorCaption;
+// A series whose line was lost on the way: part of it is not the series that was shot.
+extern const char* const kSeriesLostText;
 // The box shown when a zeroing file cannot be written (with the path).
 std::string SaveFailedText(const std::string& path);
 

@@ -119,13 +119,14 @@ struct ZeroingRange {
     bool Lit(int t) { return link.sim.WithUnit([t](TrainerUnit& u) { return u.Lit(t + 1); }); }
 
     // One series on the dialog: each reading held until polled, then fired (or F12 pressed
-    // for it), then the end key pressed and released.
+    // for it), then `last` and the end key pressed and released (Key::Count: none, the series
+    // has to end by itself).
     struct Shot {
         Reading reading;
         bool byF12 = false;
     };
     void Series(CDialogPreShoot& d, const QString& button, std::vector<Shot> shots, Key end = Key::Space,
-                int channel = 1, std::function<void(Script&)> first = {}) {
+                int channel = 1, std::function<void(Script&)> first = {}, std::function<void(Script&)> last = {}) {
         const int t = d.SelectedTarget();
         Script script;
         if (first) first(script);
@@ -144,8 +145,11 @@ struct ZeroingRange {
                         });
             script.Then([&d, i] { return d.SeriesShots() == int(i + 1); }, [] { keys::SetDown(Key::F12, false); });
         }
-        script.Do([end] { keys::SetDown(end, true); });
-        script.Do([end] { keys::SetDown(end, false); });
+        if (last) last(script);
+        if (end != Key::Count) {
+            script.Do([end] { keys::SetDown(end, true); });
+            script.Do([end] { keys::SetDown(end, false); });
+        }
         script.Start();
         Accessible<QPushButton>(d, button)->click();
         EXPECT_TRUE(script.Done());
@@ -304,6 +308,22 @@ TEST(DialogPreShoot, WrongSideEdgeShowsTheErrorEscapeChangesNothingAndLeavingRes
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(g_zeroingTable[0][0], kDefault);
     EXPECT_TRUE(target.isNull()) << "the series windows go with the dialog";
+}
+
+// The line goes away after the first shot: the series ends by itself, the shot taken changes
+// nothing, and the dialog says why. The reader's box told it once already.
+TEST(DialogPreShoot, ALostLineEndsTheSeriesAndChangesNothing) {
+    ZeroingRange range(UnitKind::basic, "1");
+    auto d = range.Open();
+    range.Series(*d, "Центр мишени", {{Reading{400, 400, 4000}}}, Key::Count, 1, {},
+                 [&](Script& s) { s.Do([&] { range.link.sim.Stop(); }); });
+    EXPECT_EQ(g_zeroingTable[0][0], kDefault);
+    EXPECT_EQ(d->StatusText().toStdString(), kSeriesLostText);
+    EXPECT_EQ(Caption(*d, 1), "Мишень 1");
+    ASSERT_EQ(range.link.messages.Messages().size(), 1u);
+    EXPECT_EQ(range.link.messages.Messages()[0].caption, "Ошибка передачи данных!");
+    EXPECT_TRUE(Accessible<QPushButton>(*d, "Центр мишени")->isEnabled());
+    SavePicture(*d, "zeroing-line-lost.png");
 }
 
 TEST(DialogPreShoot, ChannelRadiosFollowTheLinkStateAndChannelTwoHasItsOwnRecords) {

@@ -154,7 +154,7 @@ int RunZero(Args args) {
     }
     // Part of a series is not the series the technician shot: nothing is computed from it.
     if (g_linkLost) {
-        Error("Связь с тренажером потеряна: серия прервана, коэффициенты не изменены.");
+        Error(kSeriesLostText);
         return 1;
     }
     if (series.Sums().n == 0) {
