@@ -9,12 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,25 +33,9 @@
 #include "targets/TargetView.h"
 #include "zeroing/Zeroing.h"
 #include "SeriesSupport.h"
+#include "support/AllocationCount.h"
 #include "support/BenchHome.h"
 
-// Allocations made on the shooter threads after their first aim point.
-namespace {
-thread_local bool t_countAllocations = false;
-std::atomic<uint64_t> g_loopAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (t_countAllocations) ++g_loopAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that every operator new of this program is the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -68,10 +50,11 @@ constexpr uint32_t kShotPeriodMs = 400;  // per target, staggered; above the 300
 class StampingView : public TargetView {
 public:
     void ShowAimPoint(bool, int, double, double) override {
-        if (!t_countAllocations) {
+        // The allocations counted are those of the shooter threads after their first aim point.
+        if (!test::CountingAllocationsOnThisThread()) {
             pthread_getcpuclockid(pthread_self(), &cpuClock_);
             hasClock_ = true;
-            t_countAllocations = true;
+            test::CountAllocationsOnThisThread(true);
         }
     }
     void EraseAimTrace(int) override {}
@@ -178,7 +161,7 @@ void ShotDelay(benchmark::State& state) {
         samplesPerS = double(after.samples - before.samples) / seconds;
         readerCpuMsPerS = double(after.cpuMicroseconds - before.cpuMicroseconds) / 1000.0 / seconds;
         source->firing_ = false;
-        allocations = g_loopAllocations;
+        allocations = test::CountedAllocations();
         for (auto& th : threads) th.Stop();
         StopReader();
 

@@ -2,27 +2,8 @@
 // sample allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/TraceKeeper.h"
-
-namespace {
-thread_local bool t_counting = false;
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (t_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCount.h"
 
 namespace qorw {
 namespace {
@@ -112,11 +93,11 @@ TEST(TraceKeeper, OffKeepsNothingAndSamplesNeverAllocate) {
 
     TraceKeeper k;
     k.Start(kStart, 4000);
-    g_allocations = 0;
-    t_counting = true;
+    test::ResetCountedAllocations();
+    test::CountAllocationsOnThisThread(true);
     for (uint32_t t = 0; t < 3 * TraceKeeper::kCapacity; ++t) k.Sample(kStart + t, t % 7 != 0, 0.5, 0.5);
-    t_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    test::CountAllocationsOnThisThread(false);
+    EXPECT_EQ(test::CountedAllocations(), 0u);
 }
 
 }  // namespace
