@@ -55,6 +55,13 @@ bool Utf8ToCp1251(const std::string& utf8, std::string& out) {
     return true;
 }
 
+ArchiveFilter ArchiveFilter::ByName(const std::string& name) {
+    if (name.empty()) return {"(\"Name1\" = ? OR \"Name1\" IS NULL)", {std::string()}};
+    ArchiveFilter f;
+    AddCondition(f, "Name1", name);
+    return f;
+}
+
 ArchiveFilter BuildSearchFilter(const ArchiveSearch& s) {
     ArchiveFilter f;
     AddCondition(f, "Name1", s.name);

@@ -16,6 +16,9 @@ struct ArchiveFilter {
 
     bool Empty() const { return condition.empty(); }
     static ArchiveFilter ByCode(int64_t code);  // "\"Code\" = ?"
+    // The rows of one shooter's name, whole. An empty name is a name too: it selects the rows
+    // stored without one (empty or NULL), not every row as an empty search field does.
+    static ArchiveFilter ByName(const std::string& name);
 };
 
 // What the browser's search fields hold, as typed (UTF-8).

@@ -37,9 +37,7 @@ double DayOfStoredDate(const std::string& text) {
 bool LoadShooterProgress(ArchiveDatabase& db, const std::string& file, const std::string& name, int figure,
                          std::vector<ProgressPoint>& out, std::string& error) {
     out.clear();
-    ArchiveSearch search;
-    search.name = name;
-    db.SetFilter(BuildSearchFilter(search));
+    db.SetFilter(ArchiveFilter::ByName(name));
     std::vector<std::pair<ProgressPoint, TargetType>> rows;
     const int rc = db.ForEachRow([&](const ArchiveRow& row) {
         ExerciseDescription exercise;

@@ -80,6 +80,38 @@ TEST(ShooterProgress, OneShootersSeriesOldestFirstWithTheFigureWhereTracesAre) {
     EXPECT_NEAR(points[1].figure, 2 * M_PI * 5 * 2, 0.1);
 }
 
+// A name picks its own rows only; a row stored without a name (empty, or NULL as another
+// program may leave it) is charted with the other nameless rows, never with every shooter's.
+TEST(ShooterProgress, ANameSelectsItsRowsAndNoNameOnlyTheNameless) {
+    TempHome home;
+    const std::string file = home.File("Qorw.db");
+    StoreSeries(file);
+    {
+        CSQLiteDatabase db(file);
+        for (const auto& [date, sum] : {std::pair{"10.01.24   08:00:00", 60.0}, std::pair{"20.01.24   08:00:00", 50.0}}) {
+            ShooterResult r = test::MakeResult(2, "");
+            r.startText = date;
+            r.totalScore = sum;
+            ASSERT_EQ(db.Insert(r, test::MakeExercise()), 0);
+        }
+        ASSERT_TRUE(test::RawExec(file, "UPDATE Shooters SET Name1 = NULL WHERE Code = " +
+                                            std::to_string(db.LastInsertedCode()) + ";"));
+    }
+    const struct {
+        const char* name;
+        std::vector<double> sums;
+    } cases[] = {{"Петров", {80, 90, 85}}, {"Иванов", {70}}, {"", {60, 50}}, {"Сидоров", {}}};
+    CSQLiteDatabase db(file);
+    for (const auto& c : cases) {
+        std::vector<ProgressPoint> points;
+        std::string error;
+        ASSERT_TRUE(LoadShooterProgress(db, file, c.name, 0, points, error)) << c.name << ": " << error;
+        std::vector<double> sums;
+        for (const ProgressPoint& p : points) sums.push_back(p.sum);
+        EXPECT_EQ(sums, c.sums) << '"' << c.name << '"';
+    }
+}
+
 TEST(ProgressChart, PointsWhereTheirValuesAreAndSavedFiles) {
     TempHome home;
     const std::string file = home.File("Qorw.db");
