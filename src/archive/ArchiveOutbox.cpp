@@ -76,13 +76,25 @@ bool Queue(const ArchiveRow& row, const std::string& origin, std::string& error)
     }
 }
 
-// The rows waiting in the file, oldest first; none when the file has no outbox.
-std::vector<Waiting> ReadOutbox(CSQLiteDatabase& file) {
-    std::vector<Waiting> rows;
-    Statement select(file.Handle(),
-                     "SELECT Id, Origin, Name1, Group1, Comment, Execise, Shoots, Mark, DateTime FROM Outbox ORDER BY Id;");
-    if (!select) return rows;
-    while (sqlite3_step(*select) == SQLITE_ROW) {
+// The rows waiting in the file, oldest first; none when the file has no outbox. Any other
+// failure is an error: a locked or damaged file must not pass for an empty outbox.
+bool ReadOutbox(CSQLiteDatabase& file, std::vector<Waiting>& rows, std::string& error) {
+    rows.clear();
+    sqlite3* db = file.Handle();
+    auto fail = [&] {
+        error = "не удается прочитать результаты, ждущие отправки в " + ArchivePath() + ": " + sqlite3_errmsg(db);
+        rows.clear();
+        return false;
+    };
+    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Outbox';");
+    if (!table) return fail();
+    const int found = sqlite3_step(*table);
+    if (found == SQLITE_DONE) return true;
+    if (found != SQLITE_ROW) return fail();
+    Statement select(db, "SELECT Id, Origin, Name1, Group1, Comment, Execise, Shoots, Mark, DateTime FROM Outbox ORDER BY Id;");
+    if (!select) return fail();
+    int rc;
+    while ((rc = sqlite3_step(*select)) == SQLITE_ROW) {
         Waiting& w = rows.emplace_back();
         w.id = sqlite3_column_int64(*select, 0);
         w.origin = select.Column(1);
@@ -95,7 +107,8 @@ std::vector<Waiting> ReadOutbox(CSQLiteDatabase& file) {
                  select.Column(6),
                  select.Column(7)};
     }
-    return rows;
+    if (rc != SQLITE_DONE) return fail();
+    return true;
 }
 
 // Sends the waiting rows through an open connection; each leaves the outbox once the server has
@@ -105,7 +118,8 @@ SyncOutcome Send(CPostgresDatabase& server) {
     if (!HasFile()) return out;
     try {
         CSQLiteDatabase file(ArchivePath());
-        const std::vector<Waiting> rows = ReadOutbox(file);
+        std::vector<Waiting> rows;
+        if (!ReadOutbox(file, rows, out.error)) return out;
         out.waiting = int(rows.size());
         for (const Waiting& w : rows) {
             if (server.InsertOnce(w.row, w.origin) != ArchiveDatabase::kOk) {
@@ -202,7 +216,9 @@ SyncOutcome SyncOutbox(const std::string& server) {
     try {
         // Nothing waiting is the usual case: it costs no connection.
         CSQLiteDatabase file(ArchivePath());
-        out.waiting = int(ReadOutbox(file).size());
+        std::vector<Waiting> rows;
+        if (!ReadOutbox(file, rows, out.error)) return out;
+        out.waiting = int(rows.size());
     } catch (const ArchiveDatabase::Err& e) {
         out.error = e.what();
         return out;

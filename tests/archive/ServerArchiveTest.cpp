@@ -69,6 +69,50 @@ TEST(ServerAddress, PlaceholdersAreNumberedOutsideQuotesOnly) {
     for (const auto& c : cases) EXPECT_EQ(NumberedPlaceholders(c.condition, c.first), c.numbered) << c.condition;
 }
 
+// Only an outbox that is not there means nothing waits. An outbox that cannot be read (another
+// shape, a damaged page) is an error, found before any connection is tried: the address here
+// leads nowhere, so a count of waiting rows would only bring the server's own complaint.
+TEST(ServerArchiveOutbox, AnOutboxThatCannotBeReadIsAnErrorNotEmpty) {
+    const std::string nowhere = "host=/nonexistent/socket dbname=archive";
+    const struct {
+        const char* what;
+        void (*plant)();
+        bool fails;
+    } cases[] = {
+        {"no file", [] {}, false},
+        {"a file without an outbox", [] { CSQLiteDatabase file(ArchivePath()); }, false},
+        {"an outbox of another shape",
+         [] { ASSERT_TRUE(test::RawExec(ArchivePath(), "CREATE TABLE Outbox (Id INTEGER PRIMARY KEY, Name1 TEXT);"
+                                                       "INSERT INTO Outbox (Name1) VALUES ('Ждущий');")); },
+         true},
+        {"a damaged page among the waiting rows",
+         [] {
+             ASSERT_EQ(StoreInArchive(MakeResult(2, "Ждущий"), MakeExercise(), "host=/nonexistent/socket dbname=archive").kind,
+                       StoreOutcome::Queued);
+             ASSERT_TRUE(test::RawExec(ArchivePath(),
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                       "INSERT INTO Outbox (Origin, Name1, Comment) SELECT 'o' || i, 'Ждущий', "
+                                       "hex(randomblob(400)) FROM n;"));
+             test::DamagePageInTheMiddle(ArchivePath());
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        c.plant();
+        const SyncOutcome out = SyncOutbox(nowhere);
+        EXPECT_EQ(out.sent, 0);
+        if (!c.fails) {
+            EXPECT_EQ(out.waiting, 0);
+            EXPECT_EQ(out.error, "");
+            continue;
+        }
+        EXPECT_NE(out.error.find("ждущие отправки"), std::string::npos) << out.error;
+        EXPECT_NE(out.error.find(ArchivePath()), std::string::npos) << out.error;
+    }
+}
+
 // The same results stored in both engines list, search, fetch and export the same.
 TEST_F(ServerArchive, BothEnginesGiveTheSameRowsAndTheSameWorkbook) {
     CSQLiteDatabase file(ArchivePath());

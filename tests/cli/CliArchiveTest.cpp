@@ -158,6 +158,19 @@ TEST(CliArchive, ADamagedArchiveFailsWithAMessageAndKeepsTheEarlierWorkbook) {
     EXPECT_EQ(home.Read("p.pdf"), "");
 }
 
+// An outbox that cannot be read is no "nothing to send": sync says why and fails.
+TEST(CliArchive, SyncOfAnUnreadableOutboxFails) {
+    TempHome home;
+    const std::string h = " --home '" + home.Path() + "' --archive 'host=/nonexistent/socket dbname=archive'";
+    CliResult r = RunCli("archive sync" + h);
+    EXPECT_EQ(r.status, 0) << "no file: nothing waits; " << r.err;
+    EXPECT_EQ(r.out, "отправлено: 0, ждут отправки: 0\n");
+    ASSERT_TRUE(RawExec(ArchivePath(), "CREATE TABLE Outbox (Id INTEGER PRIMARY KEY, Name1 TEXT);"));
+    r = RunCli("archive sync" + h);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ждущие отправки"), std::string::npos) << r.err;
+}
+
 // The workbook and the printed page go only to a new name or a plain file: never over the
 // archive (by any name) or its journal, nor in place of a link, a pipe, a device or a folder. Whatever was
 // there stays as it was.
