@@ -25,8 +25,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
 
 Db Open(const std::string& file, int flags, std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : "cannot open " + file;
+    if (const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr); rc != SQLITE_OK) {
+        error = "не удается открыть " + file + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         return nullptr;
     }
@@ -90,7 +90,7 @@ TraceLoad LoadShotTraces(const std::string& file, int64_t code, int& shooter, st
     shooter = sqlite3_column_int(s.get(), 0);
     const void* blob = sqlite3_column_blob(s.get(), 1);
     const std::string bytes(static_cast<const char*>(blob), blob ? size_t(sqlite3_column_bytes(s.get(), 1)) : 0);
-    if (!DecodeShotTraces(bytes, out)) return fail("the stored traces of row " + std::to_string(code) + " are damaged");
+    if (!DecodeShotTraces(bytes, out)) return fail("трассы выстрелов записи " + std::to_string(code) + " повреждены");
     return TraceLoad::found;
 }
 

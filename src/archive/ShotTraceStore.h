@@ -15,7 +15,7 @@ namespace qorw {
 
 // Stores the traces of result's scored shots (with their figures on the face of type) under
 // code and shooter, creating the table when missing. A result without traces stores nothing
-// and leaves the file alone. Empty when done, else SQLite's message.
+// and leaves the file alone. Empty when done, else why not.
 std::string StoreShotTraces(const std::string& file, int64_t code, int shooter, const ShooterResult& result,
                             TargetType type);
 

@@ -144,5 +144,27 @@ TEST(ShotTraceStore, AnOlderArchiveReadsAsBeforeAndIsNotChangedByReading) {
     EXPECT_TRUE(out.empty());
 }
 
+// What goes wrong is told in the user's words: the CLI and the windows show these messages.
+TEST(ShotTraceStore, FailuresAreToldInRussian) {
+    TempHome home;
+    const std::string file = home.File("Qorw.db"), missing = home.File("нет.db");
+    ASSERT_TRUE(RawExec(file,
+                        "CREATE TABLE ShotTraces (Code INTEGER NOT NULL, Shooter INTEGER NOT NULL, Traces BLOB NOT NULL, "
+                        "PRIMARY KEY (Code, Shooter)); INSERT INTO ShotTraces VALUES (7, 1, x'51545231ff');"));
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {{file, "трассы выстрелов записи 7 повреждены"}, {missing, "не удается открыть " + missing + ": "}};
+    for (const auto& c : cases) {
+        int shooter = 0;
+        std::vector<StoredShotTrace> out;
+        std::string error;
+        EXPECT_EQ(LoadShotTraces(c.file, 7, shooter, out, &error), TraceLoad::failed) << c.file;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    EXPECT_NE(StoreShotTraces(missing, 7, 1, TracedResult(), kTargetSport).find("не удается открыть " + missing + ": "),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace qorw

@@ -4,6 +4,7 @@
 
 #include "CliRun.h"
 #include "analysis/SyntheticTrace.h"
+#include "archive/ArchiveFixture.h"
 #include "archive/CSQLiteDatabase.h"
 #include "archive/ShotTraceStore.h"
 #include "config/TextFile.h"
@@ -95,6 +96,18 @@ TEST(CliArchiveShots, ARowWithoutTracesListsItsShotsAsStored) {
     const std::vector<std::string> lines = SplitLines(r.out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "2,9,9.00,12.00,,,,,,,,,,");
+}
+
+TEST(CliArchiveShots, DamagedTracesAreAnErrorInRussian) {
+    TempHome home;
+    const std::string h = " --home '" + home.Path() + "'";
+    const std::string c = std::to_string(StoreScriptedSeries(true));
+    ASSERT_TRUE(RawExec(ArchivePath(), "UPDATE ShotTraces SET Traces = x'51545231ff';"));
+    for (const std::string args : {"archive shots " + c, "archive trace " + c + " 1 --csv"}) {
+        const CliResult r = RunCli(args + h);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find("трассы выстрелов записи " + c + " повреждены"), std::string::npos) << args << ": " << r.err;
+    }
 }
 
 TEST(CliArchiveShots, PrintWithAnalysisAddsTheSecondPage) {
