@@ -35,6 +35,12 @@ const char* const kTitle = "Архив стрельб";
 
 void Tell(const std::string& text, MsgIcon icon) { ShowMessage(text, kTitle, icon); }
 
+// Why a read stopped short, in the words of the engine that keeps the archive: a file is
+// damaged, a server failed (named by its address, never with its password).
+std::string ReadFailure(const char* fileWords) {
+    return g_settings.ArchiveServer.empty() ? std::string(fileWords) : "ошибка сервера архива " + ArchiveName();
+}
+
 struct ListOutcome {
     std::vector<CGridModel::Row> rows;
     std::optional<std::string> openError;  // SQLite's words when the file could not be opened
@@ -187,7 +193,8 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
             if (out.openError) Tell(*out.openError, MsgIcon::Error);
             // A damaged archive shows what could be read, and says that it is not all.
             else if (!out.readError.empty())
-                Tell("Архив прочитан не полностью: файл поврежден.\n" + out.readError, MsgIcon::Error);
+                Tell("Архив прочитан не полностью: " + ReadFailure("файл поврежден") + ".\n" + out.readError,
+                     MsgIcon::Error);
             if (!Busy()) emit FillFinished();
         });
 }
@@ -222,7 +229,8 @@ std::optional<ArchivedResult> CDialogArchive1::CurrentResult() {
         Tell(e.what(), MsgIcon::Error);
         return std::nullopt;
     }
-    if (!error.empty()) Tell("Запись не удается прочитать: файл архива поврежден.\n" + error, MsgIcon::Error);
+    if (!error.empty())
+        Tell("Запись не удается прочитать: " + ReadFailure("файл архива поврежден") + ".\n" + error, MsgIcon::Error);
     else if (!found) Tell("В архиве нет записи N " + grid_->Model().Cell(row, 0) + ".", MsgIcon::Warning);
     return found;
 }

@@ -22,6 +22,7 @@
 #include "archive/ArchiveGrid.h"
 #include "archive/ArchiveResultView.h"
 #include "archive/RowCodec.h"
+#include "config/ServerAddress.h"
 #include "config/Settings.h"
 #include "support/PdfPages.h"
 #include "support/PgServer.h"
@@ -525,4 +526,34 @@ TEST_F(BrowserFixture, OnAServerListsEveryConsolesResultsAndSaysWhenTheServerIsA
     Open();
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Ждал связи", "С другого пульта"}));
     EXPECT_EQ(messages.Messages().size(), 1u) << "nothing more to say";
+}
+
+// A server that fails a read is not a damaged file: the messages name the server, and never
+// its password.
+TEST_F(BrowserFixture, OnAServerAFailedReadNamesTheServerNotAFile) {
+    test::PgServer& server = test::PgServer::Shared();
+    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+    const std::string address = server.NewDatabase();
+    g_settings.ArchiveServer = address + " password=секрет";
+    ASSERT_EQ(StoreInArchive(test::MakeResult(3, "Сидоров"), test::MakeExercise(), address).kind, StoreOutcome::Stored);
+    Open();
+    ASSERT_EQ(Column(1), std::vector<std::string>{"Сидоров"});
+    // A column gone from the table: the server refuses every read of the rows.
+    ASSERT_TRUE(server.Exec(address, "ALTER TABLE \"Shooters\" RENAME COLUMN \"Mark\" TO \"Grade\""));
+    Grid().SelectRow(0);
+    Click("Показать мишень");
+    dialog.reset();
+    Open();
+    const auto told = messages.Messages();
+    ASSERT_EQ(told.size(), 2u);
+    const std::string shown = WithoutPassword(g_settings.ArchiveServer);
+    ASSERT_NE(shown.find("dbname="), std::string::npos) << shown;
+    const std::string prefixes[] = {"Запись не удается прочитать: ошибка сервера архива " + shown + ".\n",
+                                    "Архив прочитан не полностью: ошибка сервера архива " + shown + ".\n"};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& text = told[i].text;
+        EXPECT_EQ(text.rfind(prefixes[i], 0), 0u) << text;
+        EXPECT_EQ(text.find("секрет"), std::string::npos) << text;
+        EXPECT_EQ(told[i].icon, MsgIcon::Error);
+    }
 }
