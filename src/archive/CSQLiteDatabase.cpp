@@ -44,6 +44,7 @@ CSQLiteDatabase::CSQLiteDatabase(const std::string& fileName) {
 
 CSQLiteDatabase::~CSQLiteDatabase() {
     Finalize();
+    sqlite3_finalize(dropTraces_);
     sqlite3_close(db_);
 }
 
@@ -103,17 +104,49 @@ int CSQLiteDatabase::Prepare(const std::string& sql, const ArchiveFilter::Value*
 }
 
 int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
+    // The row and the removal of traces left under its Code go in together or not at all.
+    const bool alone = sqlite3_get_autocommit(db_) != 0;  // not inside a batch
+    if (alone && sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(kStepFailed);
+    auto undo = [&](int code) {
+        Fail(code);
+        if (alone) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        return code;
+    };
     if (!Compile("INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES (?,?,?,?,?,?,?);"))
-        return Fail(kPrepareFailed);
+        return undo(kPrepareFailed);
     const std::string* texts[] = {&row.Name1, &row.Group1, &row.Comment, &row.Execise,
                                   &row.Shoots, &row.Mark,   &row.DateTime};
     for (int i = 0; i < 7; ++i)
         if (sqlite3_bind_text(stmt_, i + 1, texts[i]->data(), int(texts[i]->size()), SQLITE_TRANSIENT) != SQLITE_OK)
-            return Fail(kPrepareFailed);
-    if (sqlite3_step(stmt_) != SQLITE_DONE) return Fail(kStepFailed);
-    lastInsertedCode_ = sqlite3_last_insert_rowid(db_);
+            return undo(kPrepareFailed);
+    if (sqlite3_step(stmt_) != SQLITE_DONE) return undo(kStepFailed);
+    const int64_t code = sqlite3_last_insert_rowid(db_);
     Release();
+    if (!DropStaleTraces(code)) return undo(kStepFailed);
+    if (alone && sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return undo(kStepFailed);
+    lastInsertedCode_ = code;
     return kOk;
+}
+
+// Code is the rowid without AUTOINCREMENT: once the newest row is deleted (by another program),
+// SQLite hands its Code out again, and the traces stored beside the deleted row would show as the
+// new row's. They go when the Code is given to the new row.
+bool CSQLiteDatabase::DropStaleTraces(int64_t code) {
+    if (!dropTraces_) {
+        sqlite3_stmt* found = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ShotTraces';", -1, &found,
+                               nullptr) != SQLITE_OK)
+            return false;
+        const int rc = sqlite3_step(found);
+        sqlite3_finalize(found);
+        if (rc == SQLITE_DONE) return true;  // no traces in this file at all
+        if (rc != SQLITE_ROW ||
+            sqlite3_prepare_v2(db_, "DELETE FROM ShotTraces WHERE Code = ?;", -1, &dropTraces_, nullptr) != SQLITE_OK)
+            return false;
+    }
+    const bool done = sqlite3_bind_int64(dropTraces_, 1, code) == SQLITE_OK && sqlite3_step(dropTraces_) == SQLITE_DONE;
+    sqlite3_reset(dropTraces_);
+    return done;
 }
 
 int CSQLiteDatabase::BeginBatch() {

@@ -39,6 +39,7 @@ private:
     int Fail(int code);
     void CopyRow();
     bool Compile(const std::string& sql);
+    bool DropStaleTraces(int64_t code);
     void Release();
     void Finalize();
 
@@ -49,6 +50,7 @@ private:
     std::vector<int> columnField_;
     sqlite3_stmt* mappedStmt_ = nullptr;
     int64_t lastInsertedCode_ = 0;
+    sqlite3_stmt* dropTraces_ = nullptr;  // kept once the file has traces: a batch inserts thousands of rows
 };
 
 }  // namespace qorw

@@ -106,6 +106,29 @@ TEST(ShotTraceStore, TracesAndFiguresComeBackFromAnotherConnection) {
     EXPECT_EQ(shown.shotTraces.size(), 10u);
 }
 
+// Another program deletes the newest row; SQLite gives its Code to the next row stored. The
+// deleted row's traces must not show as the new row's, whether it is stored alone or in a batch.
+TEST(ShotTraceStore, ARowGivenAFreedCodeCarriesNoTracesOfTheRowBefore) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in a batch" : "alone");
+        TempHome home;
+        const std::string file = home.File("Qorw.db");
+        const int64_t kept = Store(file, TracedResult(), 1);
+        const int64_t deleted = Store(file, TracedResult(), 1);
+        ASSERT_TRUE(RawExec(file, "DELETE FROM Shooters WHERE Code = " + std::to_string(deleted) + ";"));
+        CSQLiteDatabase db(file);
+        if (batch) ASSERT_EQ(db.BeginBatch(), 0);
+        ASSERT_EQ(db.Insert(MakeResult(3, "Сидоров"), MakeExercise()), 0) << db.LastError();
+        if (batch) ASSERT_EQ(db.EndBatch(), 0);
+        ASSERT_EQ(db.LastInsertedCode(), deleted) << "the freed Code is handed out again";
+        int shooter = 0;
+        std::vector<StoredShotTrace> back;
+        EXPECT_EQ(LoadShotTraces(file, deleted, shooter, back), TraceLoad::none);
+        shooter = 0;
+        EXPECT_EQ(LoadShotTraces(file, kept, shooter, back), TraceLoad::found) << "other rows keep theirs";
+    }
+}
+
 TEST(ShotTraceStore, TheRowsTableIsTheSameWithTracesOrWithout) {
     TempHome home;
     const std::string on = home.File("on.db"), off = home.File("off.db");
