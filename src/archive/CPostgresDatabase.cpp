@@ -78,6 +78,12 @@ struct CPostgresDatabase::Query {
         }
     }
     void AddText(const std::string& s) { Add(ArchiveFilter::Value(s)); }
+    // A text to store. The server keeps UTF-8 only; text that is not UTF-8 came from an older
+    // installation in Windows-1251 and is stored as that, never dropped.
+    void AddStored(const std::string& s) {
+        values.push_back(IsValidUtf8(s) ? s : Cp1251ToUtf8(s));
+        types.push_back(kText);
+    }
 };
 
 CPostgresDatabase::CPostgresDatabase(const std::string& conninfo) {
@@ -166,7 +172,7 @@ int CPostgresDatabase::Fail(pg_result* result, int code) {
 int CPostgresDatabase::InsertRow(const ArchiveRow& row) {
     Query q;
     for (const std::string* s : {&row.Name1, &row.Group1, &row.Comment, &row.Execise, &row.Shoots, &row.Mark, &row.DateTime})
-        q.AddText(*s);
+        q.AddStored(*s);
     pg_result* r = Run(std::string(kInsertColumns) + " VALUES ($1, $2, $3, $4, $5, $6, $7)", q);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) return Fail(r);
     PQclear(r);
@@ -181,7 +187,7 @@ int CPostgresDatabase::InsertOnce(const ArchiveRow& row, const std::string& orig
     }
     Query q;
     for (const std::string* s : {&row.Name1, &row.Group1, &row.Comment, &row.Execise, &row.Shoots, &row.Mark, &row.DateTime})
-        q.AddText(*s);
+        q.AddStored(*s);
     q.AddText(origin);
     // One statement, so one transaction: the origin is recorded exactly when the row is stored.
     // A second sender of the same origin waits for the first and then stores nothing.

@@ -171,6 +171,26 @@ TEST_F(ServerArchive, BothEnginesGiveTheSameRowsAndTheSameWorkbook) {
     EXPECT_EQ(ReadFile(home_.File("file.xls")), ReadFile(home_.File("server.xls")));
 }
 
+// Rows of an older file carry Windows-1251; the server keeps UTF-8 only. Stored either way
+// (a plain insert, or once by origin as the outbox and a push do) the text arrives as Russian,
+// never as NULL, and a search by the name finds it.
+TEST_F(ServerArchive, TextThatIsNotUtf8IsStoredAsWindows1251) {
+    const std::string cp1251 = "\xCF\xE5\xF2\xF0\xEE\xE2", utf8 = "Петров";  // the same name
+    ArchiveRow row = EncodeRow(MakeResult(2, cp1251, "\xE2\xE7\xE2\xEE\xE4 1", "\xE2\xE5\xF2\xE5\xF0"), MakeExercise());
+    CPostgresDatabase db(server_);
+    ASSERT_EQ(db.InsertRow(row), 0) << db.LastError();
+    ASSERT_EQ(db.InsertOnce(row, "push:1:test"), 0) << db.LastError();
+    std::vector<ArchiveRow> back;
+    ASSERT_EQ(db.ForEachRow([&](const ArchiveRow& r) { return back.push_back(r), true; }), 0) << db.LastError();
+    ASSERT_EQ(back.size(), 2u);
+    for (const ArchiveRow& r : back)
+        EXPECT_EQ(std::tie(r.Name1, r.Group1, r.Comment),
+                  (std::tuple<std::string, std::string, std::string>{utf8, "взвод 1", "ветер"}))
+            << r.Code;
+    db.SetFilter(ArchiveFilter::ByName(utf8));
+    EXPECT_EQ(db.Count(), 2) << db.LastError();
+}
+
 TEST_F(ServerArchive, RejectedQueriesAndRowsAreReported) {
     { CPostgresDatabase creates(server_); }
     // A table another version laid out with a column it insists on: the insert cannot succeed.
