@@ -236,6 +236,11 @@ SyncOutcome SyncOutbox(const std::string& server) {
 PushOutcome PushArchive(const std::string& path, const std::string& server,
                         const std::function<void(int done, int total)>& progress) {
     PushOutcome out;
+    // Opening a missing file would create an empty archive in its place.
+    if (::access(path.c_str(), F_OK) != 0) {
+        out.noFile = true;
+        return out;
+    }
     std::vector<ArchiveRow> rows;
     try {
         CSQLiteDatabase file(path);

@@ -42,6 +42,7 @@ struct PushOutcome {
     int total = 0;
     int copied = 0;
     int skipped = 0;  // there already
+    bool noFile = false;  // path is not there: nothing to copy, and nothing is created
     std::string error;
 };
 PushOutcome PushArchive(const std::string& path, const std::string& server,

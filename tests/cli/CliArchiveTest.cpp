@@ -171,6 +171,18 @@ TEST(CliArchive, SyncOfAnUnreadableOutboxFails) {
     EXPECT_NE(r.err.find("ждущие отправки"), std::string::npos) << r.err;
 }
 
+// Without a Qorw.db there is nothing to push: said so, as a success, and no empty archive is
+// left behind; no connection is even tried.
+TEST(CliArchive, PushWithoutAnArchiveFileHasNothingToDo) {
+    TempHome home;
+    const CliResult r =
+        RunCli("archive push --home '" + home.Path() + "' --archive 'host=/nonexistent/socket dbname=archive'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "нечего переносить: файла архива " + ArchivePath() + " нет\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(access(ArchivePath().c_str(), F_OK), -1) << "no empty archive made";
+}
+
 // The workbook and the printed page go only to a new name or a plain file: never over the
 // archive (by any name) or its journal, nor in place of a link, a pipe, a device or a folder. Whatever was
 // there stays as it was.

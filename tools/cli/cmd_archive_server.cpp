@@ -38,6 +38,10 @@ int RunPush(Args args) {
         std::printf("%s: %d из %d\n", "перенесено", done, total);
         std::fflush(stdout);
     });
+    if (out.noFile) {  // nothing to do, as for sync with nothing waiting
+        std::printf("нечего переносить: файла архива %s нет\n", path.c_str());
+        return 0;
+    }
     std::printf("записей в %s: %d, скопировано: %d, уже были на сервере: %d\n", path.c_str(), out.total, out.copied,
                 out.skipped);
     if (!out.error.empty()) {
