@@ -77,7 +77,8 @@ protected:
 // Where the archive of this console lives, for messages: the ArchiveServer setting (the address
 // of the server, without a password) or, when that is empty, the file Qorw.db of the program folder.
 std::string ArchiveName();
-// Opens the archive at ArchiveLocation(). Throws ArchiveDatabase::Err.
+// Opens the archive that ArchiveName() names: the server of the ArchiveServer setting, or the
+// file Qorw.db. Throws ArchiveDatabase::Err.
 std::unique_ptr<ArchiveDatabase> OpenArchive();
 // Opens the archive of a server connection string, or of a file when server is empty.
 std::unique_ptr<ArchiveDatabase> OpenArchive(const std::string& server);

@@ -43,7 +43,7 @@ std::string ReadFailure(const char* fileWords) {
 
 struct ListOutcome {
     std::vector<CGridModel::Row> rows;
-    std::optional<std::string> openError;  // SQLite's words when the file could not be opened
+    std::optional<std::string> openError;  // the engine's words when the archive could not be opened
     std::string readError;                 // and when it could not be read to the end
 };
 

@@ -10,11 +10,11 @@
 namespace qorw {
 
 // The rows matching the database's filter, read with one statement that stops at the limit.
-// When the query fails (a damaged file), the rows read before the failure are returned and
-// *error (when given) gets SQLite's message; it stays empty on success.
+// When the query fails (a damaged file, a server's failure), the rows read before the failure
+// are returned and *error (when given) gets the engine's message; it stays empty on success.
 std::vector<ArchiveCells> ListArchive(ArchiveDatabase& db, int limit = kArchiveListLimit, std::string* error = nullptr);
 // The same rows handed to show one by one as they are read, none kept. True when the query
-// went through; else *error (when given) gets SQLite's message.
+// went through; else *error (when given) gets the engine's message.
 bool ListArchive(ArchiveDatabase& db, int limit, const std::function<void(const ArchiveCells&)>& show,
                  std::string* error = nullptr);
 

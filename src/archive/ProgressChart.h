@@ -23,10 +23,9 @@ public:
     void Render(QPainter& painter, QRect rect) const;
     // The pixel of a point in the sum plot (0) or the figure plot (1) of a chart drawn into rect.
     QPointF PointPixel(QRect rect, int plot, size_t index) const;
-    // Writes the chart as a PNG (1200 x 800) or, for a name ending in ".pdf", an A4 landscape
-    // PDF page. False when the file cannot be written.
-    // Writes the chart as a PDF page (a name ending in ".pdf") or a PNG picture; "" when written,
-    // else why not. The file that was there stays until the new one is whole.
+    // Writes the chart as an A4 landscape PDF page (a name ending in ".pdf", in any case) or a
+    // PNG picture of 1200 x 800; "" when written, else why not. The file that was there stays
+    // until the new one is whole.
     std::string Save(const QString& path) const;
 
 protected:
@@ -43,7 +42,8 @@ public:
     // Asks for the file to save into; nothing on cancel. pdf: the PDF button asked.
     using ChooseFile = std::function<std::optional<QString>(QWidget* owner, bool pdf)>;
 
-    // The series of name from the archive file.
+    // The series of name from the console's archive: the file archive (with the traces stored
+    // beside its rows), or the server of the ArchiveServer setting (rows only).
     CDialogProgress(const std::string& archive, const std::string& name, ChooseFile choose, QWidget* parent = nullptr);
 
     CProgressChart* chart = nullptr;
