@@ -104,12 +104,14 @@ int CSQLiteDatabase::Prepare(const std::string& sql, const ArchiveFilter::Value*
 }
 
 int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
-    // The row and the removal of traces left under its Code go in together or not at all.
-    const bool alone = sqlite3_get_autocommit(db_) != 0;  // not inside a batch
-    if (alone && sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(kStepFailed);
+    // The row and the removal of traces left under its Code go in together or not at all, also
+    // inside a batch, where a failed row must not be committed with the others.
+    const bool alone = sqlite3_get_autocommit(db_) != 0;
+    if (sqlite3_exec(db_, alone ? "BEGIN IMMEDIATE;" : "SAVEPOINT insert_row;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(kStepFailed);
     auto undo = [&](int code) {
         Fail(code);
-        if (alone) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, alone ? "ROLLBACK;" : "ROLLBACK TO insert_row; RELEASE insert_row;", nullptr, nullptr, nullptr);
         return code;
     };
     if (!Compile("INSERT INTO Shooters (Name1, Group1, Comment, Execise, Shoots, Mark, DateTime) VALUES (?,?,?,?,?,?,?);"))
@@ -123,7 +125,8 @@ int CSQLiteDatabase::InsertRow(const ArchiveRow& row) {
     const int64_t code = sqlite3_last_insert_rowid(db_);
     Release();
     if (!DropStaleTraces(code)) return undo(kStepFailed);
-    if (alone && sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return undo(kStepFailed);
+    if (sqlite3_exec(db_, alone ? "COMMIT;" : "RELEASE insert_row;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return undo(kStepFailed);
     lastInsertedCode_ = code;
     return kOk;
 }

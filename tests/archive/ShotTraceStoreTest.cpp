@@ -129,6 +129,34 @@ TEST(ShotTraceStore, ARowGivenAFreedCodeCarriesNoTracesOfTheRowBefore) {
     }
 }
 
+// Stale traces that cannot be removed (here a trigger of another program refuses for one name)
+// keep the row out of the archive: alone, and inside a batch, whose other rows are stored.
+TEST(ShotTraceStore, ARowWhoseStaleTracesCannotGoIsNotStored) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in a batch" : "alone");
+        TempHome home;
+        const std::string file = home.File("Qorw.db");
+        Store(file, TracedResult(), 1);
+        ASSERT_TRUE(RawExec(file, "INSERT INTO ShotTraces SELECT 2, Shooter, Traces FROM ShotTraces WHERE Code = 1;"
+                                  "CREATE TRIGGER keep BEFORE DELETE ON ShotTraces WHEN (SELECT Name1 FROM Shooters WHERE "
+                                  "Code = OLD.Code) = 'Сидоров' BEGIN SELECT RAISE(ABORT, 'kept'); END;"));
+        CSQLiteDatabase db(file);
+        if (batch) ASSERT_EQ(db.BeginBatch(), 0);
+        EXPECT_NE(db.Insert(MakeResult(3, "Сидоров"), MakeExercise()), 0);
+        EXPECT_NE(db.LastError().find("kept"), std::string::npos) << db.LastError();
+        if (batch) {
+            ASSERT_EQ(db.Insert(MakeResult(3, "Иванов"), MakeExercise()), 0) << db.LastError();
+            EXPECT_EQ(db.LastInsertedCode(), 2);
+            ASSERT_EQ(db.EndBatch(), 0) << db.LastError();
+        }
+        std::vector<std::string> names;
+        ASSERT_EQ(db.ForEachRow([&](const ArchiveRow& r) { return names.push_back(r.Name1), true; }), 0);
+        const std::vector<std::string> stored = batch ? std::vector<std::string>{"Иванов", "Петров"}
+                                                      : std::vector<std::string>{"Петров"};
+        EXPECT_EQ(names, stored);
+    }
+}
+
 TEST(ShotTraceStore, TheRowsTableIsTheSameWithTracesOrWithout) {
     TempHome home;
     const std::string on = home.File("on.db"), off = home.File("off.db");
