@@ -45,6 +45,7 @@ struct ListOutcome {
     std::vector<CGridModel::Row> rows;
     std::optional<std::string> openError;  // the engine's words when the archive could not be opened
     std::string readError;                 // and when it could not be read to the end
+    std::string outboxError;               // why the results waiting here could not be read
 };
 
 struct ExportJobOutcome {
@@ -168,8 +169,13 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
         [filter = std::move(filter), server = g_settings.ArchiveServer] {
             ListOutcome out;
             try {
-                // Results kept here while the server was away go first, so that they are listed.
-                if (!server.empty()) SyncOutbox(server);
+                // Results kept here while the server was away go first, so that they are listed. A
+                // server still away is told by the opening below; an outbox that cannot be read
+                // would otherwise keep its results unsent without a word.
+                if (!server.empty()) {
+                    SyncOutcome sent = SyncOutbox(server);
+                    if (sent.unreadable) out.outboxError = std::move(sent.error);
+                }
                 const std::unique_ptr<ArchiveDatabase> db = OpenArchive(server);
                 db->SetFilter(filter);
                 std::vector<ArchiveCells> rows = ListArchive(*db, kArchiveListLimit, &out.readError);
@@ -195,6 +201,8 @@ void CDialogArchive1::StartFill(ArchiveFilter filter) {
             else if (!out.readError.empty())
                 Tell("Архив прочитан не полностью: " + ReadFailure("файл поврежден") + ".\n" + out.readError,
                      MsgIcon::Error);
+            if (!out.outboxError.empty())
+                Tell("Результаты не отправлены на сервер архива.\n" + out.outboxError, MsgIcon::Error);
             if (!Busy()) emit FillFinished();
         });
 }

@@ -119,7 +119,10 @@ SyncOutcome Send(CPostgresDatabase& server) {
     try {
         CSQLiteDatabase file(ArchivePath());
         std::vector<Waiting> rows;
-        if (!ReadOutbox(file, rows, out.error)) return out;
+        if (!ReadOutbox(file, rows, out.error)) {
+            out.unreadable = true;
+            return out;
+        }
         out.waiting = int(rows.size());
         for (const Waiting& w : rows) {
             if (server.InsertOnce(w.row, w.origin) != ArchiveDatabase::kOk) {
@@ -217,7 +220,10 @@ SyncOutcome SyncOutbox(const std::string& server) {
         // Nothing waiting is the usual case: it costs no connection.
         CSQLiteDatabase file(ArchivePath());
         std::vector<Waiting> rows;
-        if (!ReadOutbox(file, rows, out.error)) return out;
+        if (!ReadOutbox(file, rows, out.error)) {
+            out.unreadable = true;
+            return out;
+        }
         out.waiting = int(rows.size());
     } catch (const ArchiveDatabase::Err& e) {
         out.error = e.what();

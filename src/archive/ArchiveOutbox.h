@@ -28,6 +28,7 @@ struct SyncOutcome {
     int sent = 0;     // rows the server now has
     int waiting = 0;  // rows still in the outbox
     std::string error;  // empty when every row was sent
+    bool unreadable = false;  // the outbox itself could not be read (error says why); nothing was sent
 };
 // Sends what waits in the outbox of Qorw.db to server, oldest first.
 SyncOutcome SyncOutbox(const std::string& server);

@@ -557,3 +557,21 @@ TEST_F(BrowserFixture, OnAServerAFailedReadNamesTheServerNotAFile) {
         EXPECT_EQ(told[i].icon, MsgIcon::Error);
     }
 }
+
+// Results waiting in an outbox that cannot be read are not passed over in silence: the browser
+// lists the server's rows and says that the waiting ones could not be sent.
+TEST_F(BrowserFixture, OnAServerAnUnreadableOutboxIsTold) {
+    test::PgServer& server = test::PgServer::Shared();
+    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+    g_settings.ArchiveServer = server.NewDatabase();
+    ASSERT_EQ(StoreInArchive(test::MakeResult(3, "Сидоров"), test::MakeExercise(), g_settings.ArchiveServer).kind,
+              StoreOutcome::Stored);
+    ASSERT_TRUE(test::RawExec(ArchivePath(), "CREATE TABLE Outbox (Id INTEGER PRIMARY KEY, Name1 TEXT);"));
+    Open();
+    EXPECT_EQ(Column(1), std::vector<std::string>{"Сидоров"});
+    const auto told = messages.Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.rfind("Результаты не отправлены на сервер архива.\n", 0), 0u) << told[0].text;
+    EXPECT_NE(told[0].text.find("ждущие отправки"), std::string::npos) << told[0].text;
+    EXPECT_EQ(told[0].icon, MsgIcon::Error);
+}
