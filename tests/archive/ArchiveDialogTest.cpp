@@ -528,14 +528,25 @@ TEST_F(BrowserFixture, OnAServerListsEveryConsolesResultsAndSaysWhenTheServerIsA
     EXPECT_EQ(messages.Messages().size(), 1u) << "nothing more to say";
 }
 
+namespace {
+// The browser on a server database of its own that holds one result, of "Сидоров".
+class ServerBrowserFixture : public BrowserFixture {
+protected:
+    void SetUp() override {
+        if (!test::PgServer::Shared().Available()) GTEST_SKIP() << test::PgServer::Shared().WhyNot();
+        address = test::PgServer::Shared().NewDatabase();
+        g_settings.ArchiveServer = address;
+        ASSERT_EQ(StoreInArchive(test::MakeResult(3, "Сидоров"), test::MakeExercise(), address).kind, StoreOutcome::Stored);
+    }
+    std::string address;
+};
+}  // namespace
+
 // A server that fails a read is not a damaged file: the messages name the server, and never
 // its password.
-TEST_F(BrowserFixture, OnAServerAFailedReadNamesTheServerNotAFile) {
+TEST_F(ServerBrowserFixture, OnAServerAFailedReadNamesTheServerNotAFile) {
     test::PgServer& server = test::PgServer::Shared();
-    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
-    const std::string address = server.NewDatabase();
     g_settings.ArchiveServer = address + " password=секрет";
-    ASSERT_EQ(StoreInArchive(test::MakeResult(3, "Сидоров"), test::MakeExercise(), address).kind, StoreOutcome::Stored);
     Open();
     ASSERT_EQ(Column(1), std::vector<std::string>{"Сидоров"});
     // A column gone from the table: the server refuses every read of the rows.
@@ -560,12 +571,7 @@ TEST_F(BrowserFixture, OnAServerAFailedReadNamesTheServerNotAFile) {
 
 // Results waiting in an outbox that cannot be read are not passed over in silence: the browser
 // lists the server's rows and says that the waiting ones could not be sent.
-TEST_F(BrowserFixture, OnAServerAnUnreadableOutboxIsTold) {
-    test::PgServer& server = test::PgServer::Shared();
-    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
-    g_settings.ArchiveServer = server.NewDatabase();
-    ASSERT_EQ(StoreInArchive(test::MakeResult(3, "Сидоров"), test::MakeExercise(), g_settings.ArchiveServer).kind,
-              StoreOutcome::Stored);
+TEST_F(ServerBrowserFixture, OnAServerAnUnreadableOutboxIsTold) {
     ASSERT_TRUE(test::RawExec(ArchivePath(), "CREATE TABLE Outbox (Id INTEGER PRIMARY KEY, Name1 TEXT);"));
     Open();
     EXPECT_EQ(Column(1), std::vector<std::string>{"Сидоров"});
