@@ -169,6 +169,7 @@ TEST(CliArchive, SyncOfAnUnreadableOutboxFails) {
     r = RunCli("archive sync" + h);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ждущие отправки"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "no count of waiting rows it could not read";
 }
 
 // Without a Qorw.db there is nothing to push: said so, as a success, and no empty archive is

@@ -21,7 +21,8 @@ int RunSync(Args args) {
     const std::string& server = g_settings.ArchiveServer;
     if (server.empty()) return NoServer("archive sync");
     const SyncOutcome out = SyncOutbox(server);
-    std::printf("отправлено: %d, ждут отправки: %d\n", out.sent, out.waiting);
+    // An outbox that cannot be read has no count to give: "0 waiting" would not be true.
+    if (!out.unreadable) std::printf("отправлено: %d, ждут отправки: %d\n", out.sent, out.waiting);
     if (!out.error.empty()) {
         std::fprintf(stderr, "qorw-cli: %s\n", out.error.c_str());
         return 1;
