@@ -145,11 +145,16 @@ std::vector<std::string> SplitLines(const std::string& text, size_t maxLines) {
     return lines;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    FileReplacement file(path);
-    if (file.Write(bytes) && file.Commit()) return true;
-    errno = file.Error();
-    return false;
+bool WriteFileBytes(const std::string& path, const std::string& bytes, int* error) {
+    int failure = 0;
+    {
+        FileReplacement file(path);
+        if (!file.Write(bytes) || !file.Commit()) failure = file.Error();
+    }
+    // Set once the temporary file is gone: its removal may change errno.
+    if (error) *error = failure;
+    if (failure) errno = failure;
+    return failure == 0;
 }
 
 }  // namespace qorw
