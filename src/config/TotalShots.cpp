@@ -10,6 +10,7 @@
 
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
+#include "platform/FilePath.h"
 
 namespace qorw {
 
@@ -73,9 +74,7 @@ std::atomic<int32_t> g_countInFile{0};
 class FolderLock {
 public:
     explicit FolderLock(const std::string& file) {
-        const size_t slash = file.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = ::open(SplitPath(file).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
