@@ -22,8 +22,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 std::optional<std::string> ReadTextFile(const std::string& path);
 
 // Splits text into lines at LF, CR LF or a lone CR (files from old Macs), which all read alike.
-// At most maxLines lines are returned (0: no limit); a last line without LF counts.
-std::vector<std::string> SplitLines(const std::string& text, size_t maxLines = 0);
+// At most maxLines lines are returned (0: no limit); a last line without LF counts. *total, when
+// asked, gets the count of every line of text, the ones past the limit included.
+std::vector<std::string> SplitLines(const std::string& text, size_t maxLines = 0, size_t* total = nullptr);
 
 // Replaces the file at path with the bytes: they go to a temporary file in the same folder,
 // which is flushed to the disk and renamed over the old file, so a kill or a power loss leaves
