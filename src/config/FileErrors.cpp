@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <utility>
 
 #include "config/ProgramFolder.h"
+#include "platform/FilePath.h"
 #include "platform/MessageSink.h"
 
 namespace qorw {
@@ -14,20 +14,14 @@ namespace qorw {
 namespace {
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-std::pair<std::string, std::string> FolderAndName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
 // The archive or one of the files SQLite keeps beside it while it writes: a document in place of
 // a journal would be taken for one at the next opening and could roll the archive back.
 bool NamesTheArchive(const std::string& path, const struct stat* target) {
     const std::string archive = ArchivePath();
     struct stat file{};
     if (target && ::stat(archive.c_str(), &file) == 0 && SameFile(file, *target)) return true;
-    const auto [folder, name] = FolderAndName(path);
-    const auto [archiveFolder, archiveName] = FolderAndName(archive);
+    const auto [folder, name] = SplitPath(path);
+    const auto [archiveFolder, archiveName] = SplitPath(archive);
     struct stat a{}, b{};
     if (::stat(folder.c_str(), &a) != 0 || ::stat(archiveFolder.c_str(), &b) != 0 || !SameFile(a, b)) return false;
     for (const char* side : {"", "-journal", "-wal", "-shm"})

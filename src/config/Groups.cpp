@@ -51,10 +51,9 @@ int ReadGroup(const std::string& path) {
     const std::optional<std::string> text = path.empty() ? std::nullopt : ReadTextFile(path);
     if (!text) return 1;
     g_currentGroup.path = path;
-    // A line is one name, however long: a long name is never split into two.
-    g_currentGroup.names = SplitLines(*text);
-    g_currentGroup.namesInFile = g_currentGroup.names.size();
-    if (g_currentGroup.names.size() > kMaxGroupNames) g_currentGroup.names.resize(kMaxGroupNames);
+    // A line is one name, however long: a long name is never split into two. The names past the
+    // hundred are only counted.
+    g_currentGroup.names = SplitLines(*text, kMaxGroupNames, &g_currentGroup.namesInFile);
     return 0;
 }
 

@@ -37,8 +37,8 @@ bool GroupNameLess(const std::string& a, const std::string& b);
 // g_groupNames.
 void ListGroups();
 // Reads a group file into g_currentGroup, one name per line (CR LF or LF; UTF-8, else
-// Windows-1251), at most 100. 0 read; 1 when it cannot be opened: the group is then empty and
-// the remembered path stays.
+// Windows-1251), at most 100. 0 read, and path is the remembered one; 1 when it cannot be
+// opened: the group is then empty and the remembered path stays.
 int ReadGroup(const std::string& path);
 // Makes `names` (at most 100 of them) the current group and writes them to its remembered file,
 // one a line. 0 written, 1 not.

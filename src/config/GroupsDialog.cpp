@@ -120,7 +120,7 @@ void CDialogGroups::GroupSelected() {
         return;
     }
     const std::string path = GroupFilePath(FileName(item));
-    if (ReadGroup(path) != 0 || g_currentGroup.path != path) {
+    if (ReadGroup(path) != 0) {
         // Nothing of the group before may stay behind: a save would write its file.
         ShowNoGroup();
         Fail("Невозможно прочитать группу стрелков!");

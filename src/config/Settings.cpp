@@ -85,6 +85,9 @@ void ApplySettingsLine(const std::string& line, ProgramSettings& s) { ApplyKeyVa
 void ReadSettingsFile(const std::string& path, ProgramSettings& s) { ReadKeyValueFile(path, Rules(s), 1001); }
 
 std::string FormatSettings(const ProgramSettings& s) {
+    // Only a console that uses a server writes the key: everyone else's file stays as it was. An
+    // address whose password cannot be taken out is not written at all.
+    const std::string server = s.ArchiveServer.empty() ? std::string() : WithoutPassword(s.ArchiveServer);
     // The path is written whole however long it is: the reader takes whole lines, and a cut
     // path would name a file that does not exist.
     return Line("SerialPort", "%i", s.SerialPort) + Line("RedrawInterval", "%u", s.RedrawInterval) +
@@ -93,8 +96,7 @@ std::string FormatSettings(const ProgramSettings& s) {
            Line("TraceLenght", "%u", s.TraceLenght) + Line("TraceLineWidth", "%u", s.TraceLineWidth) +
            Line("FlagDefaultPrinter", "%u", s.FlagDefaultPrinter) +
            Line("FlagAutoFindPort", "%u", s.FlagAutoFindPort) +
-           // Only a console that uses a server writes the key: everyone else's file stays as it was.
-           (s.ArchiveServer.empty() ? std::string() : "ArchiveServer = " + WithoutPassword(s.ArchiveServer) + "\n") +
+           (server.empty() ? std::string() : "ArchiveServer = " + server + "\n") +
            (s.TraceKeepBefore != kDefaultTraceKeepBefore ? Line("TraceKeepBefore", "%u", s.TraceKeepBefore) : "");
 }
 

@@ -8,10 +8,10 @@ namespace qorw {
 
 constexpr uint32_t kDefaultTraceKeepBefore = 4000;
 
-// Field order is the dialog's and the file's table order; all numbers are 32-bit.
 // A trace wider than this covers any window; a wider one in the file is read as this.
 constexpr uint32_t kMaxTraceLineWidth = 100;
 
+// Field order is the dialog's and the file's table order; all numbers are 32-bit.
 struct ProgramSettings {
     uint32_t AutoLoadExercise = 0;
     int32_t SerialPort = 0;

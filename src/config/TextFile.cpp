@@ -133,23 +133,32 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
     return DecodeText(*bytes);
 }
 
-std::vector<std::string> SplitLines(const std::string& text, size_t maxLines) {
+std::vector<std::string> SplitLines(const std::string& text, size_t maxLines, size_t* total) {
     std::vector<std::string> lines;
+    size_t count = 0;
     size_t start = 0;
-    while (start < text.size() && (maxLines == 0 || lines.size() < maxLines)) {
+    while (start < text.size() && (maxLines == 0 || count < maxLines || total)) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        lines.emplace_back(text, start, end - start);
+        // Past the limit the lines are only counted.
+        if (maxLines == 0 || count < maxLines) lines.emplace_back(text, start, end - start);
+        ++count;
         start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+    if (total) *total = count;
     return lines;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    FileReplacement file(path);
-    if (file.Write(bytes) && file.Commit()) return true;
-    errno = file.Error();
-    return false;
+bool WriteFileBytes(const std::string& path, const std::string& bytes, int* error) {
+    int failure = 0;
+    {
+        FileReplacement file(path);
+        if (!file.Write(bytes) || !file.Commit()) failure = file.Error();
+    }
+    // Set once the temporary file is gone: its removal may change errno.
+    if (error) *error = failure;
+    if (failure) errno = failure;
+    return failure == 0;
 }
 
 }  // namespace qorw

@@ -10,6 +10,7 @@
 
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
+#include "platform/FilePath.h"
 
 namespace qorw {
 
@@ -56,9 +57,9 @@ int ReadTotalShotsFile(const std::string& path, std::atomic<int32_t>& counter) {
     return count ? 0 : 1;
 }
 
-int WriteTotalShotsFile(const std::string& path, int32_t count) {
+int WriteTotalShotsFile(const std::string& path, int32_t count, int* error) {
     const auto block = EncodeTotalShots(count);
-    return WriteFileBytes(path, std::string(block.begin(), block.end())) ? 0 : 1;
+    return WriteFileBytes(path, std::string(block.begin(), block.end()), error) ? 0 : 1;
 }
 
 namespace {
@@ -73,9 +74,7 @@ std::atomic<int32_t> g_countInFile{0};
 class FolderLock {
 public:
     explicit FolderLock(const std::string& file) {
-        const size_t slash = file.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = ::open(SplitPath(file).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -102,7 +101,7 @@ int ReadTotalShots() {
     return status;
 }
 
-int WriteTotalShots() {
+int WriteTotalShots(int* error) {
     const std::string path = ProgramPath(kFileName);
     FolderLock lock(path);
     const int32_t now = g_totalShots.load();
@@ -110,7 +109,7 @@ int WriteTotalShots() {
     const std::optional<int32_t> inFile = bytes ? DecodeTotalShots(*bytes) : std::nullopt;
     // A file that went away (or was damaged) takes this console's count as it stands.
     const int32_t count = inFile ? Added(*inFile, Less(now, g_countInFile.load())) : now;
-    if (WriteTotalShotsFile(path, count) != 0) return 1;
+    if (WriteTotalShotsFile(path, count, error) != 0) return 1;
     // Shots taken while the file was written stay counted on top of the other consoles' ones.
     g_totalShots.fetch_add(Less(count, now));
     g_countInFile = count;

@@ -13,10 +13,11 @@ extern std::atomic<int32_t> g_totalShots;
 
 // 0 when read, 1 when the file could not be opened or is shorter than 25 bytes (then 0 shots).
 int ReadTotalShots();
-// 0 when written, 1 when the file could not be created (the count stays in memory). What this
-// console counted since it last read or wrote the file is added to the count the file holds now,
-// so consoles sharing a program folder never write back each other's older counts.
-int WriteTotalShots();
+// 0 when written, 1 when the file could not be created (the count stays in memory; the reason,
+// an errno value, goes to *error when asked: errno itself is not kept past the unlocking). What
+// this console counted since it last read or wrote the file is added to the count the file holds
+// now, so consoles sharing a program folder never write back each other's older counts.
+int WriteTotalShots(int* error = nullptr);
 
 constexpr size_t kTotalShotsFileSize = 25;
 std::array<uint8_t, kTotalShotsFileSize> EncodeTotalShots(int32_t count);
@@ -24,6 +25,6 @@ std::array<uint8_t, kTotalShotsFileSize> EncodeTotalShots(int32_t count);
 std::optional<int32_t> DecodeTotalShots(const std::string& bytes);
 
 int ReadTotalShotsFile(const std::string& path, std::atomic<int32_t>& counter);
-int WriteTotalShotsFile(const std::string& path, int32_t count);
+int WriteTotalShotsFile(const std::string& path, int32_t count, int* error = nullptr);
 
 }  // namespace qorw

@@ -1,7 +1,6 @@
 #include "engine/Exercise.h"
 
 #include <QWidget>
-#include <cerrno>
 
 #include "active/SmartTarget.h"
 #include "config/ExerciseFile.h"
@@ -171,8 +170,8 @@ void CExercise::Close() {
     StopReader();
     // The count stays in memory and goes to the file at the next close; the instructor learns
     // now that the file lags behind (a full disk, a read-only folder).
-    if (WriteTotalShots() != 0) {
-        const int error = errno;
+    int error = 0;
+    if (WriteTotalShots(&error) != 0) {
         host_.SetPaneText(0, QString::fromStdString("Не удается записать счетчик выстрелов " + ProgramPath("Qor.tsh") +
                                                     ": " + FileErrorText(error)));
     }

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/FilePath.h"
+
 namespace qorw {
 
 namespace {
@@ -22,11 +24,6 @@ std::string ReplacedFile(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string FolderOf(const std::string& file) {
-    const size_t slash = file.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
 }
 
 // The rename is on the disk only once the folder is.
@@ -89,15 +86,14 @@ void RemoveStaleTemporaries(const std::string& folder) {
 }
 
 FileReplacement::FileReplacement(const std::string& path) : target_(ReplacedFile(path)) {
-    const size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    RemoveStaleTemporaries(FolderOf(target_));
+    const auto [folder, name] = SplitPath(target_);
+    RemoveStaleTemporaries(folder);
     // A hidden name with a suffix no listing of the console matches ("*.exc", "*.grp", ...),
     // unique to this process and this write, so two writers of one file never share it.
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        temp_ = (folder == "/" ? "" : folder) + "/." + name + "." + std::to_string(::getpid()) + "-" +
+                std::to_string(serial++) + ".tmp";
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -140,7 +136,7 @@ bool FileReplacement::Commit() {
     if (::close(fd) != 0) return Fail(errno);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
     committed_ = true;
-    SyncFolder(FolderOf(target_));
+    SyncFolder(SplitPath(target_).folder);
     return true;
 }
 

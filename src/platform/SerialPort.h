@@ -23,8 +23,8 @@ public:
     // still go out: they are requests and commands the unit must see.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    // Why the last Open failed: its errno (EACCES: not allowed; EBUSY or EWOULDBLOCK: held by
-    // another program; ENOENT: not there), 0 after a good one.
+    // Why the last Open failed: its errno (EACCES: not allowed; EBUSY: held by another program,
+    // whether through its lock or its exclusive mode; ENOENT: not there), 0 after a good one.
     int OpenError() const { return openError_; }
     // The device went away since it was opened: a hang-up, or a read or write that failed as
     // only a vanished device fails (EIO, ENXIO, ENODEV).

@@ -2,8 +2,8 @@
 // The console's windows draw their text in a face and size of their own choosing, never in
 // whatever default font a machine happens to have: a machine with only what scripts/deps.sh
 // brings gives a monospaced face for "Sans Serif", which widens every label and squeezes the
-// status bar. The face is Liberation Sans of fonts-liberation2 (the metrics of MS Sans Serif's
-// successor, Arial), named directly.
+// status bar. The face is Liberation Sans of fonts-liberation2 (a metric-compatible sans-serif
+// with Cyrillic), named directly.
 #include <QFont>
 
 namespace qorw {

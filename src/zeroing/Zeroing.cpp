@@ -31,14 +31,32 @@ double* FileOrderField(ZeroingCoeffs& c, int i) {
     return fields[i];
 }
 
-// Assigns the numbers the line gives, in file order, and stops at the first that does not scan.
-void ParseRecordLine(const char* line, ZeroingCoeffs& c) {
+// What the reader takes from one line (or piece of a long line): the loader and the rewriter
+// both go by it, so a rewritten file is judged exactly as it will be read.
+struct RecordPiece {
+    int number = 0;  // 1..5: channel 0 of target number - 1; 51..55: channel 1; 0: no record of the table
+    int fields = 0;  // how many fields scanned, in file order, up to the first that does not
+    double values[10] = {};
+
+    // Every field set: the earlier lines of the number no longer matter.
+    bool Full() const { return fields == 10; }
+    void ApplyTo(ZeroingCoeffs& c) const {
+        for (int i = 0; i < fields; ++i) *FileOrderField(c, i) = values[i];
+    }
+};
+
+RecordPiece ReadRecordPiece(const char* line) {
+    RecordPiece r;
+    if (line[0] != ':') return r;
     char mark;
     int number;
-    double v[10];
+    double* v = r.values;
     const int got = std::sscanf(line, "%c%i%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf", &mark, &number, &v[0], &v[1], &v[2],
                                 &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
-    for (int i = 0; i < got - 2; ++i) *FileOrderField(c, i) = v[i];
+    if (got < 2 || (!ValidTarget(number - 1) && !ValidTarget(number - 51))) return r;
+    r.number = number;
+    r.fields = got - 2;
+    return r;
 }
 
 // A hand-edited zeroing file may hold any number: a point far off the sheet stays far off it
@@ -69,12 +87,9 @@ int LoadZeroingFile(const std::string& path, int target) {
     // A line longer than the buffer comes in pieces, each taken as a line of its own.
     char line[kLineBuffer];
     for (int n = 0; n < kMaxLines && std::fgets(line, sizeof line, f); ++n) {
-        if (line[0] != ':') continue;
-        char mark;
-        int number;
-        if (std::sscanf(line, "%c%i", &mark, &number) != 2) continue;
-        if (number == target + 1) ParseRecordLine(line, g_zeroingTable[target][0]);
-        else if (number == target + 51) ParseRecordLine(line, g_zeroingTable[target][1]);
+        const RecordPiece r = ReadRecordPiece(line);
+        if (r.number == target + 1) r.ApplyTo(g_zeroingTable[target][0]);
+        else if (r.number == target + 51) r.ApplyTo(g_zeroingTable[target][1]);
     }
     std::fclose(f);
     return 0;
@@ -109,35 +124,21 @@ std::vector<std::string_view> ReadPieces(std::string_view text) {
     return pieces;
 }
 
-// The record number of a piece the reader takes for one of the table's records (1..5, 51..55),
-// or 0; full tells whether it sets every field, which makes the earlier pieces of that number
-// dead.
-int RecordOfPiece(std::string_view piece, bool& full) {
-    full = false;
-    if (piece.empty() || piece[0] != ':') return 0;
-    const std::string line(piece);
-    char mark;
-    int number;
-    double v[10];
-    const int got = std::sscanf(line.c_str(), "%c%i%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf", &mark, &number, &v[0], &v[1],
-                                &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
-    if (got < 2) return 0;
-    if (!ValidTarget(number - 1) && !ValidTarget(number - 51)) return 0;
-    full = got == 12;
-    return number;
-}
+RecordPiece ReadRecordPiece(std::string_view piece) { return ReadRecordPiece(std::string(piece).c_str()); }
 
-// The file with the given records in place of their numbers' lines: the latest record of every
-// other number is kept where it stands, lines that a later full line of their number overrides
-// go, numbers the file lacks are added at its end in order, and any other line stays as it is.
+// The file as the reader sees it, with the given records in place of their numbers' lines: the
+// latest record of every other number is kept where it stands, lines that a later full line of
+// their number overrides go, numbers the file lacks are added at the end in order, and any other
+// line the reader reaches stays as it is. Lines past the reader's limit (kMaxLines pieces), which
+// no reading ever sees, are dropped.
 std::string RewriteZeroingText(const std::string& old, const std::map<int, ZeroingCoeffs>& records) {
     const std::vector<std::string_view> pieces = ReadPieces(old);
     std::map<int, size_t> lastFull;
     std::vector<int> numbers(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
-        bool full = false;
-        numbers[i] = RecordOfPiece(pieces[i], full);
-        if (numbers[i] && full) lastFull[numbers[i]] = i;
+        const RecordPiece r = ReadRecordPiece(pieces[i]);
+        numbers[i] = r.number;
+        if (r.number && r.Full()) lastFull[r.number] = i;
     }
     std::string text;
     std::map<int, bool> written;
@@ -166,10 +167,8 @@ std::string RewriteZeroingText(const std::string& old, const std::map<int, Zeroi
 // the line written for it.
 bool ReaderSees(const std::string& text, const std::map<int, ZeroingCoeffs>& records) {
     std::map<int, std::string_view> last;
-    for (std::string_view piece : ReadPieces(text)) {
-        bool full = false;
-        if (const int number = RecordOfPiece(piece, full)) last[number] = piece;
-    }
+    for (std::string_view piece : ReadPieces(text))
+        if (const int number = ReadRecordPiece(piece).number) last[number] = piece;
     for (const auto& [number, record] : records)
         if (last[number] != FormatZeroingRecord(number, record)) return false;
     return true;
@@ -206,7 +205,7 @@ int SaveZeroingRecords(const std::string& path, int which) {
     }
     // A full file (the reader stops at line 1001 and would never see an appended record) keeps
     // the latest record of every number instead; the editor's OK replaces the channel-0 records
-    // and keeps the rest.
+    // and keeps the rest of what the reader sees. Both drop the lines past the reader's limit.
     if (!ReaderSees(text, records)) text = RewriteZeroingText(old, records);
     // A save that the next reading would not see is no save: the caller says it failed.
     if (!ReaderSees(text, records)) return 1;

@@ -46,7 +46,9 @@ void LoadZeroingFileAllTargets(const std::string& path);
 // which 0..4: appends the channel-0 record of that target; 50..54: the channel-1 record of
 // target which - 50. A file too full for the reader to see an appended line is rewritten with
 // the latest record of every number instead. kSaveAllZeroing: puts the five channel-0 records
-// in place of the file's own and keeps its other records (a new file gets just the five).
+// in place of the file's own and keeps the rest the reader sees: the latest record of every other
+// number and the other lines among the first 1001 (a new file gets just the five). A rewrite
+// drops what lies past the reader's 1001st line: no reading ever saw it.
 // 0 written, 1 not (file not opened, no such record, or a file the reader would still not see
 // the record in).
 constexpr int kSaveAllZeroing = 1024;

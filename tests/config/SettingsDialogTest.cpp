@@ -111,6 +111,11 @@ TEST(SettingsDialog, CheckSaysWhatTheServerAddressLeadsTo) {
     EXPECT_NE(away.find("Сервер архива недоступен"), std::string::npos) << away;
     const std::string file = check("");
     EXPECT_NE(file.find("Архив в файле " + home.File("Qorw.db")), std::string::npos) << file;
+    const std::string malformed = check(address + " password=secret junk");
+    EXPECT_NE(malformed.find("Сервер архива недоступен: "), std::string::npos) << malformed;
+    Button(d, "Сохранить")->click();
+    EXPECT_EQ(s.ArchiveServer, address + " password=secret junk") << "kept as typed, for the user to mend";
+    EXPECT_EQ(FormatSettings(s).find("secret"), std::string::npos);
 
     d.archiveServer->setText(QString::fromStdString(" " + address + " password=secret "));
     Button(d, "Сохранить")->click();

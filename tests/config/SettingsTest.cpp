@@ -145,8 +145,10 @@ TEST(Settings, AFileThatCannotBeWrittenIsSkippedSilently) {
 }
 
 // The archive server's address is written after the ten lines, only by a console that has one,
-// and never with a password in it, whichever way the user typed it.
+// and never with a password in it, whichever way the user typed it, even when libpq cannot
+// parse it (the dialog keeps such an address and its check reports why it fails).
 TEST(Settings, ArchiveServerIsWrittenLastAndWithoutItsPassword) {
+    const std::string kNotWritten = "-";
     const struct {
         std::string typed;
         std::string written;  // "" when the address is written as typed
@@ -157,12 +159,28 @@ TEST(Settings, ArchiveServerIsWrittenLastAndWithoutItsPassword) {
         {"host=db password='se cr\\'et' dbname=qorw", "dbname='qorw' host='db'"},
         {"postgresql://i:secret@db/qorw?sslmode=require", "user='i' dbname='qorw' host='db' sslmode='require'"},
         {"postgresql://db/qorw?password=secret", "dbname='qorw' host='db'"},
+        // Malformed: the password parts go, the rest stays as typed.
+        {"host=db password=secret junk", "host=db junk"},
+        {"PASSWORD=secret host=db", "host=db"},
+        {"host=db dbname=qorw password='se cr\\'et", "host=db dbname=qorw"},
+        {"host=db  password = secret\\ x dbname=qorw hots=x", "host=db dbname=qorw hots=x"},
+        {"postgresql://i:secret@db/qorw?nonsense=1", "postgresql://i@db/qorw?nonsense=1"},
+        {"POSTGRESQL://i:secret@db/qorw", "POSTGRESQL://i@db/qorw"},
+        {"postgresql://i:se@cret@db/qorw?x=1&password=secret&pass%77ord=secret", "postgresql://i@db/qorw?x=1"},
+        // Malformed, and where the password ends cannot be told: nothing is written.
+        {"host=db password secret", kNotWritten},
+        {"host=db i:secret@db", kNotWritten},
+        {"postgresql://i:se/cret@db/qorw?x=1", kNotWritten},
     };
     for (const auto& c : cases) {
         ProgramSettings s = DefaultSettings();
         s.ArchiveServer = c.typed;
         const std::string text = FormatSettings(s);
         SCOPED_TRACE(text);
+        if (c.written == kNotWritten) {
+            EXPECT_EQ(text, kDefaultFile);
+            continue;
+        }
         const std::string expected = c.written.empty() ? c.typed : c.written;
         EXPECT_EQ(text, kDefaultFile + ("ArchiveServer = " + expected + "\n"));
         EXPECT_EQ(text.find("secret"), std::string::npos);

@@ -38,6 +38,24 @@ TEST(TextFile, LinesSplitOnLfWithCrDroppedAndALimit) {
     EXPECT_EQ(SplitLines("a\rb\n\r\nc\r"), (std::vector<std::string>{"a", "b", "", "c"})) << "CR, LF, CR LF alike";
     EXPECT_EQ(SplitLines("1\n2\n3\n", 2), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(SplitLines("").empty());
+
+    // The lines past the limit are counted alike.
+    const struct {
+        const char* text;
+        size_t maxLines;
+        std::vector<std::string> lines;
+        size_t total;
+    } counted[] = {
+        {"1\r\n2\r3\n4", 2, {"1", "2"}, 4},
+        {"1\n2\n\n", 5, {"1", "2", ""}, 3},
+        {"1\n2\n3\n", 0, {"1", "2", "3"}, 3},
+        {"", 2, {}, 0},
+    };
+    for (const auto& c : counted) {
+        size_t total = 99;
+        EXPECT_EQ(SplitLines(c.text, c.maxLines, &total), c.lines) << c.text;
+        EXPECT_EQ(total, c.total) << c.text;
+    }
 }
 
 namespace {

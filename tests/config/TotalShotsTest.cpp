@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "config/TotalShots.h"
@@ -44,6 +46,30 @@ TEST(TotalShots, FileRoundTripAndMissingOrShortFiles) {
     EXPECT_EQ(ReadTotalShots(), 1);
     EXPECT_EQ(g_totalShots.load(), 0);
     EXPECT_EQ(WriteTotalShotsFile("/nonexistent-folder/Qor.tsh", 1), 1);
+}
+
+// A counter that cannot be written says why through its result, not through errno, which the
+// unlocking and the temporary file's removal may change on the way out.
+TEST(TotalShots, AFailedWriteGivesItsReason) {
+    TempHome home;
+    const struct {
+        const char* what;
+        std::function<int(int*)> write;
+        int reason;
+    } cases[] = {
+        {"written", [](int* e) { return WriteTotalShots(e); }, 0},
+        {"a folder named Qor.tsh", [&home](int* e) {
+             std::remove(home.File("Qor.tsh").c_str());
+             home.Write("Qor.tsh/x", "a folder where the file should be");
+             return WriteTotalShots(e);
+         }, EISDIR},
+        {"no such folder", [](int* e) { return WriteTotalShotsFile("/nonexistent-folder/Qor.tsh", 1, e); }, ENOENT},
+    };
+    for (const auto& c : cases) {
+        int error = -1;
+        EXPECT_EQ(c.write(&error), c.reason ? 1 : 0) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+    }
 }
 
 TEST(TotalShots, OnlyTheDigitsCount) {

@@ -159,9 +159,8 @@ TEST_F(RunFixture, CloseReleasesEverythingShowsTheClosedCountsAndWritesTheCounte
     ASSERT_EQ(exercise.Prepare(), 0);
     g_totalShots = 1240;
     exercise.Close();
-    EXPECT_TRUE(host.Pane(0).startsWith("Не удается записать счетчик выстрелов " +
-                                        QString::fromStdString(home.File("Qor.tsh")) + ": "))
-        << host.Pane(0).toStdString();
+    EXPECT_EQ(host.Pane(0), "Не удается записать счетчик выстрелов " + QString::fromStdString(home.File("Qor.tsh")) +
+                                ": это папка, а не файл");
     EXPECT_EQ(g_totalShots.load(), 1240);
 }
 
