@@ -1,6 +1,7 @@
 // The main frame when the trainer's line goes away: the series has ended with the shots it had,
-// the status bar says the line is lost, and a watch waits for the device to come back. Then the
-// unit is detected again and the next series can start without restarting the console.
+// the status bar says the line is lost, and a watch waits for the device to come back with a
+// unit that answers. Then the unit is detected again and the next series can start without
+// restarting the console.
 #include <QMetaObject>
 
 #include "config/MainFrame.h"
@@ -12,8 +13,8 @@
 namespace qorw {
 
 namespace {
-// A device that is there again but whose unit does not answer yet (still starting up) is
-// asked again after this long, not at every look.
+// A unit that answered the watch but whose detection found no target (or whose port a series
+// holds) is asked again after this long, not at every look.
 constexpr int kDetectAgainAfterMs = 2000;
 }  // namespace
 

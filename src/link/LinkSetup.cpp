@@ -60,22 +60,20 @@ void DetectKind(int a) {
     }
 }
 
+// One poll of address a: the link state it shows, basic when a good frame came back.
+int PollAddress(ByteChannel& line, int a) {
+    if (!line.WriteByte(uint8_t(kPollCode + a))) return kLinkPortError;
+    Frame f;
+    if (line.Read(f, kFrameSize) < kFrameSize) return kLinkNoReply;
+    if ((f[0] & kSenderMask) != a + 1) return kLinkWrongAddress;
+    if (!ChecksumOk(f)) return kLinkChecksumError;
+    return kLinkBasic;
+}
+
 // Returns true when the address answered with a good frame.
 bool DetectAddress(int a) {
     if (g_linkState[a] < kLinkBasic) {
-        if (!WriteByte(uint8_t(kPollCode + a))) {
-            g_linkState[a] = kLinkPortError;
-            return false;
-        }
-        Frame f;
-        if (ReadBytes(f, kFrameSize) < kFrameSize)
-            g_linkState[a] = kLinkNoReply;
-        else if ((f[0] & kSenderMask) != a + 1)
-            g_linkState[a] = kLinkWrongAddress;
-        else if (!ChecksumOk(f))
-            g_linkState[a] = kLinkChecksumError;
-        else
-            g_linkState[a] = kLinkBasic;
+        g_linkState[a] = PollAddress(PortChannel(), a);
         if (g_linkState[a] < kLinkBasic) return false;
     }
     DetectKind(a);
@@ -127,6 +125,18 @@ int DetectTargets() {
         for (int t = 0; t < kTargetCount; ++t) g_linkState[t] = g_linkState[t + 1];
     g_linkState[kTargetCount] = kLinkUnknown;
     return anyPassed || anyLive ? 0 : 1;
+}
+
+bool UnitAnswersOn(const std::string& device) {
+    // Under the port lock: the console's own open waits for the look instead of finding the
+    // device busy.
+    std::lock_guard lock(PortLock());
+    SerialPort port;
+    if (!port.Open(device)) return false;
+    LineChannel line(port);
+    for (int a = 0; a < kDetectAddresses; ++a)
+        if (PollAddress(line, a) == kLinkBasic) return true;
+    return false;
 }
 
 int CheckLink() {
