@@ -36,8 +36,10 @@ bool CMainFrame::WaitingForTrainer() const { return returnWatch_ && returnWatch_
 void CMainFrame::TrainerDeviceBack() {
     returnWatch_->Stop();
     // Detection needs the port to itself: a series or a zeroing series that runs now (started
-    // while the line was away) is let be, and the device is looked at again afterwards.
-    if (running_) {
+    // while the line was away) is let be, and the device is looked at again afterwards. Both
+    // start the reader, which holds the port; an exercise series also counts from before its
+    // reader starts (while it waits for keys to be released) to after it stops.
+    if (running_ || g_readerStarted) {
         WatchTrainerDevice(kDetectAgainAfterMs);
         return;
     }
