@@ -81,13 +81,7 @@ int OpenPort(int number, bool mayShowMessage) {
 }
 
 std::string PortOpenFailureText(int number, int error) {
-    const std::string name = PortDisplayName(number);
-    if (error == EACCES || error == EPERM) {
-        const std::string device = ComDevicePath(number);
-        return FormatPortNotAllowed(name, DescribeDevice(device).group);
-    }
-    if (error == EBUSY) return FormatPortBusy(name);
-    return FormatCannotOpenPort(name);
+    return PortRefusalText(PortDisplayName(number), ComDevicePath(number), error, RefusalForm::message);
 }
 
 int PortOpenError() { return g_openError; }

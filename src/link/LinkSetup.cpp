@@ -1,7 +1,6 @@
 #include "link/LinkSetup.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "config/Settings.h"
 #include "link/FrameCodec.h"
@@ -86,12 +85,8 @@ int SearchTrainer(std::string& portName, std::string* refused) {
     for (int p : EnumeratePorts()) {
         ClosePort();
         if (OpenPort(p, false) != 0) {
-            const int error = PortOpenError();
-            if (!refused) continue;
-            if (error == EACCES || error == EPERM)
-                *refused += PortDisplayName(p) + ": нет доступа, группа " + DescribeDevice(ComDevicePath(p)).group + "\n";
-            else if (error == EBUSY)
-                *refused += PortDisplayName(p) + ": занят другой программой\n";
+            if (refused)
+                *refused += PortRefusalText(PortDisplayName(p), ComDevicePath(p), PortOpenError(), RefusalForm::searchLine);
             continue;
         }
         const bool found = SearchPort(p);
@@ -165,22 +160,18 @@ int CheckLink() {
 int ConnectAtStartup(const std::function<void(const std::string&)>& progress) {
     progress(kSearchingText);
     std::string portName = ComPortName(g_settings.SerialPort);
-    const char* failure = nullptr;
-    std::string refused;
+    std::string failure;
     if (g_settings.FlagAutoFindPort) {
+        std::string refused;
         const int found = SearchTrainer(portName, &refused);
         if (found) {
             progress(FormatFoundOn(portName));
             g_settings.SerialPort = found - 1;
-        } else if (!refused.empty()) {
-            if (g_messagesAllowed.exchange(false))
-                ShowMessage(FormatTrainerNotFoundWithRefused(refused), kCaptionError, MsgIcon::Error);
-            return 1;
         } else {
-            failure = kTrainerNotFoundText;
+            failure = refused.empty() ? std::string(kTrainerNotFoundText) : FormatTrainerNotFoundWithRefused(refused);
         }
     }
-    if (!failure) {
+    if (failure.empty()) {
         progress(FormatSearchingTargets(portName));
         if (DetectTargets() == 0) {
             g_messagesAllowed = true;
