@@ -2,9 +2,6 @@
 // second while it is away (the port map read, the device looked up), and sleeps in between.
 // The figure is the process's CPU time over a few seconds of waiting, as a share of one core,
 // against the yardstick of 0.005 of a core; median of three runs.
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "link/LinkReturn.h"
 #include "platform/Ticks.h"
 #include "support/BenchHome.h"
+#include "support/ProcessTiming.h"
 
 namespace {
 
@@ -20,12 +18,6 @@ using namespace qorw;
 constexpr int kRunMs = 5000;
 constexpr int kRuns = 3;
 constexpr double kLimit = 0.005;
-
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 }  // namespace
 
@@ -38,17 +30,16 @@ int main() {
     int looks = 0;
     for (int run = 0; run < kRuns; ++run) {
         DeviceReturnWatch watch;
-        const double cpu = ProcessCpuSeconds();
+        const double cpu = bench::CpuSeconds(RUSAGE_SELF);
         const uint32_t start = SteadyTicks();
         watch.Start(1, [] {});
         SleepMs(kRunMs);
         watch.Stop();
         const double wall = (SteadyTicks() - start) / 1000.0;
-        shares.push_back((ProcessCpuSeconds() - cpu) / wall);
+        shares.push_back((bench::CpuSeconds(RUSAGE_SELF) - cpu) / wall);
         looks = watch.Looks();
     }
-    std::sort(shares.begin(), shares.end());
-    const double share = shares[shares.size() / 2];
+    const double share = bench::Median(shares);
     std::printf("yardstick: waiting for a lost trainer (%d looks in %.1f s): %.5f of a core (limit %.3f: ratio %.3f)\n",
                 looks, kRunMs / 1000.0, share, kLimit, share / kLimit);
     return 0;
