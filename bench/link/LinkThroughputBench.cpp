@@ -8,10 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,9 +29,10 @@
 #include "link/Sampling.h"
 #include "platform/Ticks.h"
 #include "support/BenchHome.h"
+#include "support/ProcessTiming.h"
+#include "support/SimProcess.h"
 #include "support/Wire.h"
 
-extern char** environ;
 
 namespace {
 
@@ -45,28 +42,10 @@ using namespace qorw::bench;
 constexpr uint32_t kRunMs = 4000;
 constexpr int kRuns = 3;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-pid_t StartSimulator(const std::string& link, const std::string& kind, int targets) {
+pid_t StartPacedUnit(const std::string& link, const std::string& kind, int targets) {
     std::string list;
     for (int t = 1; t <= targets; ++t) list += (t > 1 ? "," : "") + std::to_string(t);
-    const std::string exe = std::string(QORW_BIN_DIR) + "/qorw-sim";
-    std::vector<std::string> args = {exe, "--link", link, "--pace", "--kind", kind, "--targets", list};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    struct stat st{};
-    for (int i = 0; i < 3000 && ::stat(link.c_str(), &st) != 0; ++i) SleepMs(1);
-    return pid;
+    return bench::StartSimulator(link, {"--pace", "--kind", kind, "--targets", list});
 }
 
 struct BareFigures {
@@ -133,7 +112,7 @@ void LinkThroughput(benchmark::State& state) {
         return;
     }
     const std::string& folder = home.Path();
-    const pid_t sim = StartSimulator(folder + "/Ports/COM3", extended ? "extended" : "basic", targets);
+    const pid_t sim = StartPacedUnit(folder + "/Ports/COM3", extended ? "extended" : "basic", targets);
     SetDefaultSettings(g_settings);
     g_settings.SerialPort = 3;
     g_settings.RoundGun = 1;
@@ -184,8 +163,7 @@ void LinkThroughput(benchmark::State& state) {
     std::printf("  beside it: a bare loop on the same line (poll, reply, 1 ms pause a pass, nothing else) reaches "
                 "%.3f of the ceiling here, its thread %.3f of a core; the reader %.3f\n",
                 bare, Median(bareCpu), Median(readerCpu) / 1000.0);
-    kill(sim, SIGTERM);
-    waitpid(sim, nullptr, 0);
+    StopSimulator(sim);
 }
 
 BENCHMARK(LinkThroughput)

@@ -1,6 +1,6 @@
 #pragma once
 // Whole processes timed the way a technician meets them: wall and CPU time of one run, and the
-// medians of many.
+// medians of many; also the CPU time of the process itself.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -17,11 +17,15 @@ extern char** environ;
 
 namespace qorw::bench {
 
-inline double ChildrenCpuSeconds() {
+// CPU time (user + system) so far, of this process (RUSAGE_SELF) or of its waited-for children
+// (RUSAGE_CHILDREN).
+inline double CpuSeconds(int who) {
     rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
+    getrusage(who, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+
+inline double ChildrenCpuSeconds() { return CpuSeconds(RUSAGE_CHILDREN); }
 
 struct Timing {
     double wall = -1, cpu = -1;  // seconds; negative when the command failed

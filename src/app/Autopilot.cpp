@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "archive/ArchiveOutbox.h"
-#include "archive/CSQLiteDatabase.h"
 #include "archive/ShotTraceStore.h"
 #include "config/MainFrame.h"
 #include "config/ProgramFolder.h"
@@ -68,10 +67,11 @@ int AutopilotWatchdogMs(int32_t timeLimitS) {
 
 int RunAutopilot(CMainFrame& frame, std::FILE* out) {
     CExercise* exercise = frame.Exercise();
-    bool live = false;
+    // The series heard from a target in use. Only a target with a live link is polled, so this
+    // also says that one was detected.
+    bool reached = false;
     bool stored = true;
     if (exercise && exercise->TargetsInUse() > 0) {
-        for (int i = 0; i < kTargetPositions; ++i) live = live || (exercise->InUse(i) && g_linkState[i] > 0);
         // The threads end by themselves at the time limit; the watchdog only catches a series
         // that does not.
         QTimer watchdog;
@@ -80,20 +80,18 @@ int RunAutopilot(CMainFrame& frame, std::FILE* out) {
         watchdog.start(AutopilotWatchdogMs(exercise->description.Time));
         exercise->Start(RunOptions{.singleSeries = true});
         stored = StoreResults(*exercise, out);
-        bool reached = false;
         for (int i = 0; i < kTargetPositions; ++i) reached = reached || exercise->ReachedUnit(i);
         // The shots taken before the device went away are stored all the same.
         if (g_linkLost)
             std::fprintf(stderr, reached ? "Связь с тренажером потеряна во время серии.\n"
                                          : "Связь с тренажером потеряна до начала серии.\n");
-        live = live && reached;
     } else {
         std::fprintf(stderr, "Нет загруженного упражнения с мишенями.\n");
     }
     const QString picture = QString::fromStdString(ProgramPath("autopilot.png"));
     if (!frame.grab().save(picture)) std::fprintf(stderr, "Не удалось сохранить %s\n", picture.toUtf8().constData());
     std::fflush(out);
-    if (!live || g_linkLost) return kAutopilotNoLink;
+    if (!reached || g_linkLost) return kAutopilotNoLink;
     return stored ? 0 : kAutopilotNotStored;
 }
 

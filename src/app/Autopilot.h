@@ -12,8 +12,9 @@ class CMainFrame;
 // Seconds after which a series without a time limit is stopped.
 constexpr int kAutopilotLimitS = 120;
 
-// Exit statuses besides 0: no target in use had a live link, or the link was lost during the
-// series; a result could not be stored in the archive.
+// Exit statuses besides 0: no target in use answered during the series (no exercise with
+// targets is loaded, none of its targets had a live link, or the link was lost before the series
+// started) or the link was lost during it; a result could not be stored in the archive.
 constexpr int kAutopilotNoLink = 1;
 constexpr int kAutopilotNotStored = 3;
 

@@ -1,6 +1,7 @@
 // The main frame when the trainer's line goes away: the series has ended with the shots it had,
-// the status bar says the line is lost, and a watch waits for the device to come back. Then the
-// unit is detected again and the next series can start without restarting the console.
+// the status bar says the line is lost, and a watch waits for the device to come back with a
+// unit that answers. Then the unit is detected again and the next series can start without
+// restarting the console.
 #include <QMetaObject>
 
 #include "config/MainFrame.h"
@@ -12,8 +13,8 @@
 namespace qorw {
 
 namespace {
-// A device that is there again but whose unit does not answer yet (still starting up) is
-// asked again after this long, not at every look.
+// A unit that answered the watch but whose detection found no target (or whose port a series
+// holds) is asked again after this long, not at every look.
 constexpr int kDetectAgainAfterMs = 2000;
 }  // namespace
 
@@ -35,8 +36,10 @@ bool CMainFrame::WaitingForTrainer() const { return returnWatch_ && returnWatch_
 void CMainFrame::TrainerDeviceBack() {
     returnWatch_->Stop();
     // Detection needs the port to itself: a series or a zeroing series that runs now (started
-    // while the line was away) is let be, and the device is looked at again afterwards.
-    if (running_) {
+    // while the line was away) is let be, and the device is looked at again afterwards. Both
+    // start the reader, which holds the port; an exercise series also counts from before its
+    // reader starts (while it waits for keys to be released) to after it stops.
+    if (running_ || g_readerStarted) {
         WatchTrainerDevice(kDetectAgainAfterMs);
         return;
     }

@@ -16,20 +16,23 @@ namespace qorw {
 namespace {
 
 SerialPort g_port;
+LineChannel g_channel(g_port);
 std::atomic<int> g_openError{0};
 constexpr int kWriteAttempts = 3;
 
 int ReadTimeoutMs(size_t bytes) { return int(bytes) + 20; }
 int WriteTimeoutMs(size_t bytes) { return int(bytes) + 1; }
 
-class PortByteChannel : public ByteChannel {
-public:
-    bool Write(const uint8_t* bytes, size_t size) override { return WriteBytes(bytes, size); }
-    size_t Read(uint8_t* bytes, size_t size) override { return ReadBytes(bytes, size); }
-    void Purge() override { PurgePort(); }
-};
-
 }  // namespace
+
+bool LineChannel::Write(const uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    for (int attempt = 0; attempt < kWriteAttempts && done < size; ++attempt)
+        done += port_.Write(bytes + done, size - done, WriteTimeoutMs(size - done));
+    return done == size;
+}
+
+size_t LineChannel::Read(uint8_t* bytes, size_t size) { return port_.Read(bytes, size, ReadTimeoutMs(size)); }
 
 std::string ComPortName(int number) { return "COM" + std::to_string(number); }
 
@@ -78,13 +81,7 @@ int OpenPort(int number, bool mayShowMessage) {
 }
 
 std::string PortOpenFailureText(int number, int error) {
-    const std::string name = PortDisplayName(number);
-    if (error == EACCES || error == EPERM) {
-        const std::string device = ComDevicePath(number);
-        return FormatPortNotAllowed(name, DescribeDevice(device).group);
-    }
-    if (error == EBUSY) return FormatPortBusy(name);
-    return FormatCannotOpenPort(name);
+    return PortRefusalText(PortDisplayName(number), ComDevicePath(number), error, RefusalForm::message);
 }
 
 int PortOpenError() { return g_openError; }
@@ -101,22 +98,14 @@ bool PortIsOpen() {
 
 bool PortGone() { return g_port.Gone(); }
 
-bool WriteBytes(const uint8_t* bytes, size_t size) {
-    size_t done = 0;
-    for (int attempt = 0; attempt < kWriteAttempts && done < size; ++attempt)
-        done += g_port.Write(bytes + done, size - done, WriteTimeoutMs(size - done));
-    return done == size;
-}
+bool WriteBytes(const uint8_t* bytes, size_t size) { return g_channel.Write(bytes, size); }
 
 bool WriteByte(uint8_t b) { return WriteBytes(&b, 1); }
 
-size_t ReadBytes(uint8_t* bytes, size_t size) { return g_port.Read(bytes, size, ReadTimeoutMs(size)); }
+size_t ReadBytes(uint8_t* bytes, size_t size) { return g_channel.Read(bytes, size); }
 
 void PurgePort() { g_port.Purge(); }
 
-ByteChannel& PortChannel() {
-    static PortByteChannel channel;
-    return channel;
-}
+ByteChannel& PortChannel() { return g_channel; }
 
 }  // namespace qorw

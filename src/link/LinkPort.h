@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/FrameCodec.h"
+#include "platform/SerialPort.h"
 
 namespace qorw {
 
@@ -48,6 +49,19 @@ void PurgePort();
 
 // The port as the polls see it.
 ByteChannel& PortChannel();
+
+// Any serial port as the polls see it, with the line's time-outs and write attempts: the
+// program's one port, or one a look of its own opens beside it.
+class LineChannel : public ByteChannel {
+public:
+    explicit LineChannel(SerialPort& port) : port_(port) {}
+    bool Write(const uint8_t* bytes, size_t size) override;
+    size_t Read(uint8_t* bytes, size_t size) override;
+    void Purge() override { port_.Purge(); }
+
+private:
+    SerialPort& port_;
+};
 
 // Held around opening and closing the port and around a switching byte written outside the
 // reader thread, so the two never meet on the port.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "link/LinkPort.h"
+#include "link/LinkSetup.h"
 #include "platform/SerialPort.h"
 #include "platform/ThreadName.h"
 
@@ -31,7 +32,10 @@ void DeviceReturnWatch::Start(int port, std::function<void()> onBack, int firstL
         bool back = false;
         for (int wait = firstLookMs; !stop_.Wait(uint32_t(wait)); wait = intervalMs) {
             ++looks_;
-            if (DeviceCanBeOpened(ComDevicePath(port))) {
+            // A device that is there but whose unit does not answer yet (still starting up, or
+            // switched off) is no return: the console would only detect nothing, at length.
+            const std::string device = ComDevicePath(port);
+            if (DeviceCanBeOpened(device) && UnitAnswersOn(device)) {
                 back = true;
                 break;
             }

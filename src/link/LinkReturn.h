@@ -1,8 +1,9 @@
 #pragma once
 // Waiting for the trainer's device to come back after its line went away (a cable pulled, a USB
 // adapter re-plugged, the unit switched off and on): the same port name, e.g. a stable
-// /dev/serial/by-id link, naming a device that can be opened again. A thread looks a few times a
-// second and sleeps on its stop event in between, so the wait costs next to nothing.
+// /dev/serial/by-id link, naming a device that can be opened again and a unit that answers on
+// it. A thread looks a few times a second and sleeps on its stop event in between, so the wait
+// costs next to nothing; only a device that is there gets a poll, on the watch's own thread.
 #include <atomic>
 #include <functional>
 #include <string>
@@ -26,8 +27,9 @@ public:
     DeviceReturnWatch& operator=(const DeviceReturnWatch&) = delete;
 
     // Watches COM<port> (its device looked up afresh at every look, as the program folder maps
-    // it). onBack runs once, on the watch's own thread, when the device can be opened; the watch
-    // then ends. The first look comes after firstLookMs. A running watch is stopped first.
+    // it). onBack runs once, on the watch's own thread, when the device can be opened and a unit
+    // answers a poll on it; the watch then ends. The first look comes after firstLookMs. A
+    // running watch is stopped first.
     void Start(int port, std::function<void()> onBack, int firstLookMs = 0,
                int intervalMs = kDeviceLookIntervalMs);
     // Ends the watch (joining its thread); nothing when none runs. Not from within onBack.

@@ -1,7 +1,6 @@
 #include "link/LinkSetup.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "config/Settings.h"
 #include "link/FrameCodec.h"
@@ -60,22 +59,20 @@ void DetectKind(int a) {
     }
 }
 
+// One poll of address a: the link state it shows, basic when a good frame came back.
+int PollAddress(ByteChannel& line, int a) {
+    if (!line.WriteByte(uint8_t(kPollCode + a))) return kLinkPortError;
+    Frame f;
+    if (line.Read(f, kFrameSize) < kFrameSize) return kLinkNoReply;
+    if ((f[0] & kSenderMask) != a + 1) return kLinkWrongAddress;
+    if (!ChecksumOk(f)) return kLinkChecksumError;
+    return kLinkBasic;
+}
+
 // Returns true when the address answered with a good frame.
 bool DetectAddress(int a) {
     if (g_linkState[a] < kLinkBasic) {
-        if (!WriteByte(uint8_t(kPollCode + a))) {
-            g_linkState[a] = kLinkPortError;
-            return false;
-        }
-        Frame f;
-        if (ReadBytes(f, kFrameSize) < kFrameSize)
-            g_linkState[a] = kLinkNoReply;
-        else if ((f[0] & kSenderMask) != a + 1)
-            g_linkState[a] = kLinkWrongAddress;
-        else if (!ChecksumOk(f))
-            g_linkState[a] = kLinkChecksumError;
-        else
-            g_linkState[a] = kLinkBasic;
+        g_linkState[a] = PollAddress(PortChannel(), a);
         if (g_linkState[a] < kLinkBasic) return false;
     }
     DetectKind(a);
@@ -88,12 +85,8 @@ int SearchTrainer(std::string& portName, std::string* refused) {
     for (int p : EnumeratePorts()) {
         ClosePort();
         if (OpenPort(p, false) != 0) {
-            const int error = PortOpenError();
-            if (!refused) continue;
-            if (error == EACCES || error == EPERM)
-                *refused += PortDisplayName(p) + ": нет доступа, группа " + DescribeDevice(ComDevicePath(p)).group + "\n";
-            else if (error == EBUSY)
-                *refused += PortDisplayName(p) + ": занят другой программой\n";
+            if (refused)
+                *refused += PortRefusalText(PortDisplayName(p), ComDevicePath(p), PortOpenError(), RefusalForm::searchLine);
             continue;
         }
         const bool found = SearchPort(p);
@@ -129,6 +122,18 @@ int DetectTargets() {
     return anyPassed || anyLive ? 0 : 1;
 }
 
+bool UnitAnswersOn(const std::string& device) {
+    // Under the port lock: the console's own open waits for the look instead of finding the
+    // device busy.
+    std::lock_guard lock(PortLock());
+    SerialPort port;
+    if (!port.Open(device)) return false;
+    LineChannel line(port);
+    for (int a = 0; a < kDetectAddresses; ++a)
+        if (PollAddress(line, a) == kLinkBasic) return true;
+    return false;
+}
+
 int CheckLink() {
     if (!PortIsOpen()) OpenPort(g_settings.SerialPort, true);
     bool anyPassed = false;
@@ -155,22 +160,18 @@ int CheckLink() {
 int ConnectAtStartup(const std::function<void(const std::string&)>& progress) {
     progress(kSearchingText);
     std::string portName = ComPortName(g_settings.SerialPort);
-    const char* failure = nullptr;
-    std::string refused;
+    std::string failure;
     if (g_settings.FlagAutoFindPort) {
+        std::string refused;
         const int found = SearchTrainer(portName, &refused);
         if (found) {
             progress(FormatFoundOn(portName));
             g_settings.SerialPort = found - 1;
-        } else if (!refused.empty()) {
-            if (g_messagesAllowed.exchange(false))
-                ShowMessage(FormatTrainerNotFoundWithRefused(refused), kCaptionError, MsgIcon::Error);
-            return 1;
         } else {
-            failure = kTrainerNotFoundText;
+            failure = refused.empty() ? std::string(kTrainerNotFoundText) : FormatTrainerNotFoundWithRefused(refused);
         }
     }
-    if (!failure) {
+    if (failure.empty()) {
         progress(FormatSearchingTargets(portName));
         if (DetectTargets() == 0) {
             g_messagesAllowed = true;

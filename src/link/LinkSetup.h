@@ -1,6 +1,7 @@
 #pragma once
 // Finding the trainer, learning its targets, and checking the link before polling starts.
-// All run on the GUI thread while no reader thread runs; each opens the port and closes it.
+// All but UnitAnswersOn run on the GUI thread while no reader thread runs; each opens the port
+// and closes it.
 #include <functional>
 #include <string>
 
@@ -16,6 +17,11 @@ int SearchTrainer(std::string& portName, std::string* refused = nullptr);
 // target index i holds the state of address i+1. Returns 0 when any target answered, else 1
 // (also when the port cannot be opened; the states are then -4).
 int DetectTargets();
+
+// Whether a unit answers on device now, for a watch on a thread of its own: opens the device
+// with the line's settings beside the program's port, polls addresses 0..5 once, and closes it.
+// Touches no link state.
+bool UnitAnswersOn(const std::string& device);
 
 // Polls addresses 0..15 once each. Returns 0 when any answered, else 1 with the message
 // "Не поступают данные с мишеней..." while messages are allowed. Leaves the port closed.

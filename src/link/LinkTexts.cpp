@@ -1,8 +1,10 @@
 #include "link/LinkTexts.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "link/LinkState.h"
+#include "platform/SerialPort.h"
 
 namespace qorw {
 
@@ -47,6 +49,16 @@ std::string FormatPortNotAllowed(const std::string& portName, const std::string&
 
 std::string FormatPortBusy(const std::string& portName) {
     return "Порт " + portName + " занят другой программой (другой пульт или qorw-cli). Закройте ее и повторите.";
+}
+
+std::string PortRefusalText(const std::string& portName, const std::string& device, int error, RefusalForm form) {
+    const bool line = form == RefusalForm::searchLine;
+    if (error == EACCES || error == EPERM) {
+        const std::string group = DescribeDevice(device).group;
+        return line ? portName + ": нет доступа, группа " + group + "\n" : FormatPortNotAllowed(portName, group);
+    }
+    if (error == EBUSY) return line ? portName + ": занят другой программой\n" : FormatPortBusy(portName);
+    return line ? std::string() : FormatCannotOpenPort(portName);
 }
 
 std::string FormatTrainerNotFoundWithRefused(const std::string& refusedLines) {

@@ -13,6 +13,13 @@ std::string FormatCannotOpenPort(const std::string& deviceName);
 // name is "COM3 (/dev/ttyUSB0)", the group the one that owns the device.
 std::string FormatPortNotAllowed(const std::string& portName, const std::string& group);
 std::string FormatPortBusy(const std::string& portName);
+// What is said of a port whose open failed with error (its errno): not allowed (EACCES, EPERM:
+// naming the group that owns device), held by another program (EBUSY), or else only that it
+// could not be opened. As a message, or as one line of the search's list of ports that are there
+// but were refused ("COM5 (/dev/ttyUSB0): нет доступа, группа dialout\n"), which leaves out
+// the ports refused for another reason ("").
+enum class RefusalForm { message, searchLine };
+std::string PortRefusalText(const std::string& portName, const std::string& device, int error, RefusalForm form);
 // The search found no trainer, but these ports ("COM5 (/dev/ttyUSB0): нет доступа, группа
 // dialout" lines) exist and could not be opened: they are said apart from the absent ones.
 std::string FormatTrainerNotFoundWithRefused(const std::string& refusedLines);

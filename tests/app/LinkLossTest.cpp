@@ -12,8 +12,10 @@
 #include "config/MainFrame.h"
 #include "config/Settings.h"
 #include "engine/Exercise.h"
+#include "link/LinkPort.h"
 #include "link/LinkSetup.h"
 #include "link/LinkState.h"
+#include "link/Reader.h"
 #include "platform/KeyState.h"
 #include "platform/Ticks.h"
 #include "sim/TrainerSim.h"
@@ -130,5 +132,48 @@ TEST(LinkLoss, TheSeriesKeepsItsShotsAndTheNextRunsOnceTheUnitIsBack) {
     EXPECT_FALSE(g_linkLost);
     EXPECT_EQ(messages.Messages().size(), 1u) << messages.Messages().back().text;
     frame.close();
+    trainer->Stop();
+}
+
+TEST(LinkLoss, AUnitBackWhileAZeroingSeriesHoldsThePortIsDetectedOnlyAfterIt) {
+    qorw::test::TempHome home;
+    qorw::test::RecordingMessageSink messages;
+    for (int n = 2; n <= 20; ++n) home.Write("Ports/COM" + std::to_string(n), "/nonexistent/tty\n");
+    home.Write("Ports/COM1", home.File("unit") + "\n");
+    sim::SimConfig config;
+    config.targets = {true, false, false, false, false};
+    auto trainer = std::make_unique<sim::TrainerSim>(config);
+    std::string error;
+    ASSERT_TRUE(trainer->StartOnPty(home.File("unit"), &error)) << error;
+    SetDefaultSettings(g_settings);
+    g_settings.SerialPort = 1;
+    ResetLinkData();
+    ASSERT_EQ(DetectTargets(), 0);
+    trainer->Stop();
+
+    qorw::test::AnsweringDialogs dialogs;
+    CMainFrame frame(&dialogs);
+    frame.WaitForTrainer();
+    trainer = std::make_unique<sim::TrainerSim>(config);
+    ASSERT_TRUE(trainer->StartOnPty(home.File("unit"), &error)) << error;
+    // The watch has told (its call waits in the event queue) when a zeroing series starts its
+    // reader; the dialog's series pumps events, so the call comes while the reader polls.
+    const uint32_t start = SteadyTicks();
+    while (frame.WaitingForTrainer() && SteadyTicks() - start < 20000) SleepMs(1);
+    ASSERT_FALSE(frame.WaitingForTrainer());
+    EnableOneTarget(0);
+    g_linkMode = ChooseLinkMode(false);
+    StartReader();
+    ASSERT_TRUE(g_readerRunning);
+    ASSERT_TRUE(PumpUntil([&] { return frame.WaitingForTrainer() || frame.PaneText(0) == "Связь с тренажером восстановлена"; }));
+    EXPECT_TRUE(PortIsOpen()) << "the reader's port was left to it";
+    EXPECT_TRUE(frame.WaitingForTrainer()) << "the device is looked at again after the series";
+    const uint64_t samples = ReaderStatistics().samples;
+    EXPECT_TRUE(PumpUntil([&] { return ReaderStatistics().samples > samples + 20; })) << "and the reader still polls";
+    StopReader();
+
+    EXPECT_TRUE(PumpUntil([&] { return frame.PaneText(0) == "Связь с тренажером восстановлена"; }))
+        << frame.PaneText(0).toStdString();
+    EXPECT_EQ(g_linkState[0], kLinkBasic);
     trainer->Stop();
 }

@@ -212,6 +212,24 @@ TEST_F(ResultCommandsFixture, SavingWhileTheServerIsAwayKeepsTheResultAndSaysSo)
     EXPECT_EQ(archive->Row().Mark, "5");
 }
 
+// The server tests above rest on a database of their own: one the server did not create is
+// told with the server's words, and one it did create is there.
+TEST(TestServerDatabase, ADatabaseTheServerDidNotCreateIsToldWhy) {
+    test::PgServer& server = test::PgServer::Shared();
+    if (!server.Available()) GTEST_SKIP() << server.WhyNot();
+    ASSERT_TRUE(server.Stop());
+    std::string error;
+    const std::string absent = server.NewDatabase(&error);
+    ASSERT_TRUE(server.Start());
+    EXPECT_EQ(error.rfind("CREATE DATABASE archive", 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string("CREATE DATABASE archive1: ").size()) << "and the server's words";
+    EXPECT_FALSE(server.Exec(absent, "SELECT 1"));
+
+    const std::string address = server.NewDatabase(&error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(server.Exec(address, "SELECT 1", &error)) << error;
+}
+
 TEST_F(ResultCommandsFixture, SavingStoresTheAimTracesBesideTheRow) {
     ShooterResult& r = frame->Exercise()->Stored(0, 1);
     r.shotTraces.resize(2);

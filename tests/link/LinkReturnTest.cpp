@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 
 #include "SimLink.h"
 #include "link/LinkPort.h"
@@ -43,24 +44,47 @@ TEST(LinkReturn, ADeviceIsBackWhenThisProgramCouldOpenItNow) {
     EXPECT_TRUE(DeviceCanBeOpened(ComDevicePath(SimLink::kPort))) << "through the port map";
 }
 
-TEST(LinkReturn, TheWatchTellsOnceWhenTheSameNameLeadsToADeviceAgain) {
-    SimLink link(UnitConfig(UnitKind::basic, "1"));
-    link.sim.Stop();  // the line is gone: Ports/COM3 leads nowhere
+// A watch on COM3 started while the unit is away tells nothing over a few looks (away checks
+// what those looks did); once bringBack has run it tells once and ends.
+void ExpectToldOnceItIsBack(const std::function<void()>& away, const std::function<void()>& bringBack) {
     std::atomic<int> told{0};
     DeviceReturnWatch watch;
     watch.Start(SimLink::kPort, [&] { ++told; }, 0, 5);
     ASSERT_TRUE(WaitFor([&] { return watch.Looks() >= 3; }));
     EXPECT_EQ(told, 0);
     EXPECT_TRUE(watch.Watching());
+    away();
 
-    TrainerSim again(UnitConfig(UnitKind::basic, "1"));
-    std::string error;
-    ASSERT_TRUE(again.StartOnPty(link.home.File("Ports/COM3"), &error)) << error;
+    bringBack();
     ASSERT_TRUE(WaitFor([&] { return told > 0; }));
     EXPECT_TRUE(WaitFor([&] { return !watch.Watching(); })) << "the watch ends once it has told";
     EXPECT_EQ(told, 1);
     watch.Stop();
+}
+
+TEST(LinkReturn, TheWatchTellsOnceWhenTheSameNameLeadsToADeviceAgain) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    link.sim.Stop();  // the line is gone: Ports/COM3 leads nowhere
+    TrainerSim again(UnitConfig(UnitKind::basic, "1"));
+    ExpectToldOnceItIsBack([] {}, [&] {
+        std::string error;
+        ASSERT_TRUE(again.StartOnPty(link.home.File("Ports/COM3"), &error)) << error;
+    });
     again.Stop();
+}
+
+TEST(LinkReturn, TheWatchTellsOnlyOnceTheUnitOnTheDeviceAnswers) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    const auto silence = [&](bool silent) {
+        link.sim.WithUnit([silent](sim::TrainerUnit& u) {
+            for (int t = 1; t <= 5; ++t) u.SetSilent(t, silent);
+        });
+    };
+    silence(true);  // the device is there, the unit is still starting up
+    ExpectToldOnceItIsBack([&] { EXPECT_FALSE(link.sim.Received().empty()) << "each look polls the unit"; },
+                           [&] { silence(false); });
+    EXPECT_FALSE(PortIsOpen()) << "the look uses a port of its own and closes it";
+    EXPECT_TRUE(DeviceCanBeOpened(ComDevicePath(SimLink::kPort))) << "and lets it go";
 }
 
 TEST(LinkReturn, AWatchThatIsStoppedTellsNothing) {

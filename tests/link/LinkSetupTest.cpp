@@ -1,6 +1,8 @@
 // The port map, the search, the detection and the link check against a simulated unit on a
 // pseudo-terminal.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +65,34 @@ TEST(TrainerSearch, ReportsNothingWhenNoPortAnswers) {
     EXPECT_EQ(name, "unchanged");
     EXPECT_FALSE(PortIsOpen());
     EXPECT_TRUE(link.messages.Messages().empty());
+}
+
+// Another program holds the unit's port: the search lists it as refused, an open says who holds
+// it, and the start-up's message names it apart from the ports that are not there.
+TEST(TrainerSearch, APortHeldByAnotherProgramIsToldAlikeByTheSearchTheOpenAndTheStartUp) {
+    SimLink link(UnitConfig(UnitKind::basic, "1"));
+    const int holder = ::open(link.sim.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    const std::string port = "COM3 (" + link.home.File("Ports/COM3") + ")";
+
+    std::string name, refused;
+    EXPECT_EQ(SearchTrainer(name, &refused), 0);
+    EXPECT_EQ(refused, port + ": занят другой программой\n");
+
+    EXPECT_EQ(OpenPort(SimLink::kPort, true), 1);
+    g_messagesAllowed = true;
+    g_settings.FlagAutoFindPort = 1;
+    std::vector<std::string> progress;
+    EXPECT_EQ(ConnectAtStartup([&](const std::string& s) { progress.push_back(s); }), 1);
+    EXPECT_EQ(progress, std::vector<std::string>{"Поиск тренажера..."});
+    const auto shown = link.messages.Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Порт " + port + " занят другой программой (другой пульт или qorw-cli). Закройте ее и повторите.");
+    EXPECT_EQ(shown[1].text, std::string(kTrainerNotFoundText) + "\n\nЭти порты есть, но открыть их не удалось:\n" + port +
+                                 ": занят другой программой\n");
+    EXPECT_EQ(shown[1].caption, "Ошибка");
+    ::close(holder);
 }
 
 TEST(TargetDetection, LearnsKindsShiftsExtendedUnitsAndMarksMissingTargets) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -157,10 +158,16 @@ bool PgServer::Exec(const std::string& conninfo, const std::string& sql, std::st
     return ok;
 }
 
-std::string PgServer::NewDatabase() {
+std::string PgServer::NewDatabase(std::string* error) {
     const std::string name = "archive" + std::to_string(++databases_);
     const std::string admin = "host=" + folder_ + " user=qorw dbname=postgres";
-    Exec(admin, "CREATE DATABASE " + name);
+    std::string why;
+    if (!Exec(admin, "CREATE DATABASE " + name, &why)) {
+        // Whatever the caller does next fails on a database that is not there; this says why.
+        why = "CREATE DATABASE " + name + ": " + why;
+        std::fprintf(stderr, "PgServer: %s\n", why.c_str());
+    }
+    if (error) *error = why;
     return "host=" + folder_ + " user=qorw dbname=" + name;
 }
 

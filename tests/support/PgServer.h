@@ -16,8 +16,10 @@ public:
     bool Available() const { return running_; }
     const std::string& WhyNot() const { return whyNot_; }
 
-    // A fresh, empty database on the server; its connection string.
-    std::string NewDatabase();
+    // A fresh, empty database on the server; its connection string. When the server does not
+    // create it (away, or refusing), the string names a database that is not there, so every use
+    // of it fails; the server's words are then printed on stderr and, when asked, put in *error.
+    std::string NewDatabase(std::string* error = nullptr);
     // Runs SQL on a database (as its owner); false with the server's message in *error.
     bool Exec(const std::string& conninfo, const std::string& sql, std::string* error = nullptr);
 
