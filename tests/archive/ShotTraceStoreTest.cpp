@@ -117,9 +117,13 @@ TEST(ShotTraceStore, ARowGivenAFreedCodeCarriesNoTracesOfTheRowBefore) {
         const int64_t deleted = Store(file, TracedResult(), 1);
         ASSERT_TRUE(RawExec(file, "DELETE FROM Shooters WHERE Code = " + std::to_string(deleted) + ";"));
         CSQLiteDatabase db(file);
-        if (batch) ASSERT_EQ(db.BeginBatch(), 0);
+        if (batch) {
+            ASSERT_EQ(db.BeginBatch(), 0);
+        }
         ASSERT_EQ(db.Insert(MakeResult(3, "Сидоров"), MakeExercise()), 0) << db.LastError();
-        if (batch) ASSERT_EQ(db.EndBatch(), 0);
+        if (batch) {
+            ASSERT_EQ(db.EndBatch(), 0);
+        }
         ASSERT_EQ(db.LastInsertedCode(), deleted) << "the freed Code is handed out again";
         int shooter = 0;
         std::vector<StoredShotTrace> back;
@@ -141,7 +145,9 @@ TEST(ShotTraceStore, ARowWhoseStaleTracesCannotGoIsNotStored) {
                                   "CREATE TRIGGER keep BEFORE DELETE ON ShotTraces WHEN (SELECT Name1 FROM Shooters WHERE "
                                   "Code = OLD.Code) = 'Сидоров' BEGIN SELECT RAISE(ABORT, 'kept'); END;"));
         CSQLiteDatabase db(file);
-        if (batch) ASSERT_EQ(db.BeginBatch(), 0);
+        if (batch) {
+            ASSERT_EQ(db.BeginBatch(), 0);
+        }
         EXPECT_NE(db.Insert(MakeResult(3, "Сидоров"), MakeExercise()), 0);
         EXPECT_NE(db.LastError().find("kept"), std::string::npos) << db.LastError();
         if (batch) {

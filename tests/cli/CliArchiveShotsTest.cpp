@@ -103,7 +103,7 @@ TEST(CliArchiveShots, DamagedTracesAreAnErrorInRussian) {
     const std::string h = " --home '" + home.Path() + "'";
     const std::string c = std::to_string(StoreScriptedSeries(true));
     ASSERT_TRUE(RawExec(ArchivePath(), "UPDATE ShotTraces SET Traces = x'51545231ff';"));
-    for (const std::string args : {"archive shots " + c, "archive trace " + c + " 1 --csv"}) {
+    for (const std::string& args : {"archive shots " + c, "archive trace " + c + " 1 --csv"}) {
         const CliResult r = RunCli(args + h);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_NE(r.err.find("трассы выстрелов записи " + c + " повреждены"), std::string::npos) << args << ": " << r.err;
