@@ -89,6 +89,8 @@ FaceRings FaceRingsOf(TargetType type) {
 
 double TraceLength(const ShotTrace& trace, int32_t fromMs, int32_t toMs) {
     const std::vector<AimSample>& p = trace.points;
+    // A trace that ends at the shot says nothing of the follow-through: no figure, not a still aim.
+    if (p.empty() || std::min(p.back().tMs, toMs) <= std::max(p.front().tMs, fromMs)) return kNoFigure;
     double length = 0;
     for (size_t i = 0; i + 1 < p.size(); ++i) {
         const AimSample& a = p[i];
