@@ -44,6 +44,10 @@ struct ShooterResult : ShooterFigures {
     std::vector<ShotTrace> sightingTraces;
 };
 
+// How many of the scored shots the shot list holds: every one fired (up to kMaxShots), or at most
+// shotsHeld of them when a stored row keeps fewer positions than were fired (shotsHeld < 0: all).
+int HeldShots(const ShooterFigures& result, int shotsHeld);
+
 // Clears everything but the start time, sets the target index, makes the shooter active.
 void ResetShooterResult(ShooterResult& result, int targetIndex);
 
