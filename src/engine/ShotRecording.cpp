@@ -74,8 +74,7 @@ void CShooterThread::RecordShot(int c, double x, double y, bool perChannel) {
             const size_t at = size_t(toSightingList ? sighting.sightingShots : r.shots);
             if (traces.size() <= at) traces.resize(at + 1);
             const uint32_t now = Ticks();
-            const int64_t shotTimeMs = firstAfterSighting ? 0 : int64_t(now - s.clockStart);
-            s.traces[c].Open(now, shotTimeMs, &traces[at]);
+            s.traces[c].Open(now, int64_t(now - s.clockStart), &traces[at]);
         }
         if (toSightingList) {
             sighting.sightingList[sighting.sightingShots++] = record;

@@ -274,6 +274,13 @@ TEST(ShooterThread, CompetitionFillsTheSightingListFirstAndRestartsTheClock) {
     EXPECT_EQ(p.thread.ExitCode(), CShooterThread::kEndedByRules);
     EXPECT_EQ(p.thread.Result(0).totalScore, 17);
     EXPECT_EQ(g_totalShots.load(), 5);
+    // The scored shots' times run on the clock restarted after the sighting shots, the first
+    // one's as well: 780 ms, then the 80 ms re-arm to the next.
+    const ShooterResult done = p.thread.Result(0);
+    ASSERT_EQ(done.shotTraces.size(), 2u);
+    EXPECT_EQ(done.shotTraces[0].shotTimeMs, 780);
+    EXPECT_EQ(done.shotTraces[1].shotTimeMs, 860);
+    EXPECT_NEAR(MeasureSeries(done.shotList, done.shots, done.shotTraces, FaceRingsOf(kTargetSport)).intervalS, 0.08, 1e-9);
 }
 
 // A competition whose time runs out while the shooter still sights in has no scored shot: its
