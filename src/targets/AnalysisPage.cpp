@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analysis/MetricTexts.h"
+#include "targets/Scoring.h"
 #include "targets/TargetFace.h"
 #include "targets/TracePainter.h"
 #include "ui/FontMapping.h"
@@ -81,7 +82,7 @@ int DrawAnalysisPage(QPainter& p, QSize page, const ExerciseDescription& exercis
     for (int i = 0; i < shots && y + line <= tableEnd; ++i, y += line) {
         const ShotMetrics m = MeasureShot(traceOf(i), result.shotList[i], face);
         const FigureLines f = ShotFigureLines(m);
-        std::vector<QString> cells = {QString::number(i + 1), Text(FigureText(result.shotList[i].score, 0))};
+        std::vector<QString> cells = {QString::number(i + 1), Text(ScoreText(result.shotList[i].score))};
         for (const auto& [label, value] : f) cells.push_back(Text(value));
         rowText(y, cells, false);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "targets/Scoring.h"
 #include "targets/WindowColours.h"
 #include "ui/FontMapping.h"
 
@@ -269,7 +270,7 @@ void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, boo
         p_.drawEllipse(inner);
         if (i >= sighted + HeldShots(result)) continue;  // fired, but its score is not held
         const ShotRecord& shot = i < sighted ? result.sightingList[i] : result.shotList[i - sighted];
-        const QString text = shot.score < 0 ? QStringLiteral("пр") : QString::number(int(shot.score));
+        const QString text = QString::fromStdString(ScoreText(shot.score));
         p_.setPen(WindowTextColour());
         p_.drawText(inner.adjusted(0, 0, 1, 1), Qt::AlignCenter, text);
         Note(inner.left(), inner.top(), text);
