@@ -519,5 +519,29 @@ TEST(ShooterThread, EveryShotKeepsItsTraceUnlessTracesAreOff) {
     g_settings.TraceKeepBefore = kDefaultTraceKeepBefore;
 }
 
+// The sound and the drawing of a shot take time: the trace's zero and the shot's time are still
+// those of the sample that carried the shot.
+TEST(ShooterThread, AShotsTraceCountsFromItsSampleNotFromTheEndOfItsDrawing) {
+    ShooterRange range(UnitKind::basic, "1");
+    RangePosition& p = range.Start(0, OneTarget(0, kTargetSport, 1));
+    p.view.WhenShotAdded([&] { range.clock.Advance(25); });
+    range.Aim(0, 1, 0, 0);
+    ASSERT_TRUE(range.WaitAim(0, 0, 0, 0));
+    range.clock.Advance(1000);
+    range.Aim(0, 1, 50, 0);
+    ASSERT_TRUE(range.WaitAim(0, 0, 5, 0));
+    range.clock.Advance(100);
+    range.Fire(0, 1, 50, 0);
+    ASSERT_TRUE(WaitFor([&] { return p.thread.Finished(); }));
+    const ShooterResult r = p.thread.Result(0);
+    ASSERT_EQ(r.shotTraces.size(), 1u);
+    const ShotTrace& t = r.shotTraces[0];
+    ASSERT_FALSE(t.Empty());
+    const auto atShot = std::find_if(t.points.begin(), t.points.end(), [](const AimSample& s) { return s.tMs == 0; });
+    ASSERT_NE(atShot, t.points.end()) << "the shot's sample is at 0";
+    EXPECT_NEAR(atShot->x, 5, 1e-6);
+    EXPECT_EQ(double(t.shotTimeMs), r.firstShotTime * 1000) << "the shot's time on the exercise clock";
+}
+
 }  // namespace
 }  // namespace qorw
