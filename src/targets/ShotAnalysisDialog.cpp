@@ -41,9 +41,10 @@ CDialogShotAnalysis::CDialogShotAnalysis(const ShooterResult& result, TargetType
                                          QWidget* parent)
     : QDialog(parent), result_(result), shotsHeld_(HeldShots(result, shotsHeld)), type_(type), face_(FaceRingsOf(type)) {
     view = new CShotTraceView(this);
+    // Made in the order of the row they stand in: Tab goes along it.
+    previous = new QPushButton(QStringLiteral("<< Предыдущий"), this);
     replay = new QPushButton(QStringLiteral("Воспроизвести"), this);
     replayHalf = new QPushButton(QStringLiteral("Воспроизвести 1/2"), this);
-    previous = new QPushButton(QStringLiteral("<< Предыдущий"), this);
     next = new QPushButton(QStringLiteral("Следующий >>"), this);
     exit = new QPushButton(QStringLiteral("Выход"), this);
     NameAfterText({replay, replayHalf, previous, next, exit});

@@ -115,6 +115,11 @@ TEST(ShotAnalysis, TheReviewOpensItForAShotWithATraceOnly) {
     }
     for (const char* caption : {"Воспроизвести", "Воспроизвести 1/2", "<< Предыдущий", "Следующий >>", "Выход"})
         EXPECT_NE(std::find(names.begin(), names.end(), QString::fromUtf8(caption)), names.end()) << caption;
+    // Tab goes along the button row as it is shown, then to "Выход".
+    std::vector<QPushButton*> tabOrder;
+    for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
+        if (auto* b = qobject_cast<QPushButton*>(w)) tabOrder.push_back(b);
+    EXPECT_EQ(tabOrder, (std::vector<QPushButton*>{dialog->previous, dialog->replay, dialog->replayHalf, dialog->next, dialog->exit}));
     EXPECT_TRUE(dialog->replay->isEnabled());
     EXPECT_TRUE(dialog->shotFigures->text().contains(QStringLiteral("Выстрел 1")));
     EXPECT_TRUE(dialog->seriesFigures->text().contains(QStringLiteral("Средний радиус")));
