@@ -1,7 +1,5 @@
 #include "engine/ShooterResult.h"
 
-#include <algorithm>
-
 namespace qorw {
 
 void ResetShooterResult(ShooterResult& r, int targetIndex) {
@@ -9,11 +7,6 @@ void ResetShooterResult(ShooterResult& r, int targetIndex) {
     r = ShooterResult{};
     r.targetIndex = targetIndex;
     r.startTime = startTime;
-}
-
-int HeldShots(const ShooterFigures& result, int shotsHeld) {
-    const int fired = std::clamp(result.shots, 0, kMaxShots);
-    return shotsHeld < 0 ? fired : std::clamp(shotsHeld, 0, fired);
 }
 
 }  // namespace qorw

@@ -33,7 +33,7 @@ int DrawAnalysisPage(QPainter& p, QSize page, const ExerciseDescription& exercis
     const int width = page.width() - 2 * margin;
     const TargetType type = exercise.TargetTypes[std::clamp(result.targetIndex, 0, kTargetPositions - 1)];
     const FaceRings face = FaceRingsOf(type);
-    const int shots = std::clamp(shotsHeld < 0 ? result.shots : std::min(shotsHeld, result.shots), 0, kMaxShots);
+    const int shots = HeldShots(result, shotsHeld);
     static const ShotTrace kNone;
     auto traceOf = [&](int i) -> const ShotTrace& {
         return size_t(i) < result.shotTraces.size() ? result.shotTraces[size_t(i)] : kNone;

@@ -59,7 +59,7 @@ ResultPageLayout LayOutResultPage(QPainter& painter, QSize page, const ExerciseD
 ResultPageLayout DrawResultPage(QPainter& p, QSize page, const ExerciseDescription& exercise,
                                 const ShooterResult& result, int shotsHeld) {
     const ResultPageLayout l = LayOutResultPage(p, page, exercise);
-    const int held = std::clamp(shotsHeld < 0 ? result.shots : std::min(shotsHeld, result.shots), 0, kMaxShots);
+    const int held = HeldShots(result, shotsHeld);
     const int d = l.margin, L = l.line;
     const double u = l.u;
     p.save();

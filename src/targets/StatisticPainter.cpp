@@ -238,10 +238,7 @@ void StatisticPainter::DrawCompetition(const ShooterResult& result, int n, bool 
     Text(d_ + P, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
 }
 
-int StatisticPainter::HeldShots(const ShooterResult& result) const {
-    const int fired = std::clamp(result.shots, 0, kMaxShots);
-    return l_.shotsHeld < 0 ? fired : std::min(l_.shotsHeld, fired);
-}
+int StatisticPainter::HeldShots(const ShooterResult& result) const { return qorw::HeldShots(result, l_.shotsHeld); }
 
 void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, bool review) {
     const int N = std::clamp(l_.exercise->NumPreShoots, 0, kMaxSightingShots) +
