@@ -34,7 +34,7 @@ QString LegendHtml() {
 }  // namespace
 
 bool HasShotTrace(const ShooterResult& result, int index) {
-    return index >= 0 && size_t(index) < result.shotTraces.size() && !result.shotTraces[size_t(index)].Empty();
+    return !TraceOfShot(result.shotTraces, index).Empty();
 }
 
 CDialogShotAnalysis::CDialogShotAnalysis(const ShooterResult& result, TargetType type, int shotIndex, int shotsHeld,
@@ -97,8 +97,7 @@ ShotRecord CDialogShotAnalysis::HeldShot(int index) const {
 void CDialogShotAnalysis::ShowShot(int index) {
     if (index < 0 || (index >= Shots() && Shots() > 0)) return;
     shotIndex_ = index;
-    static const ShotTrace kNone;
-    const ShotTrace& trace = HasShotTrace(result_, index) ? result_.shotTraces[size_t(index)] : kNone;
+    const ShotTrace& trace = TraceOfShot(result_.shotTraces, index);
     const ShotRecord shot = HeldShot(index);
     view->Show(type_, trace, shot);
     const ShotMetrics m = MeasureShot(trace, shot, face_);
