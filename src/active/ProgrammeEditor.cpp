@@ -50,7 +50,7 @@ std::optional<std::string> DelayLine(const std::string& delay) {
     if (t.empty() || t.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
     char* end = nullptr;
     const double seconds = std::strtod(t.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxWaitSeconds) return std::nullopt;
+    if (*end != '\0' || !ValidWaitSeconds(seconds)) return std::nullopt;
     if (seconds <= 0.01) return std::string();
     return Line("%i %.1lf", 3, seconds);
 }

@@ -4,6 +4,7 @@
 // "5 m s" random lighting of targets 0..m every s seconds, "10" stop); targets are 0-based.
 // One main runner (target 100) holds the exercise's whole programme and runs random lighting;
 // each target's runner holds the commands that concern its target.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ constexpr int kMainRunner = 100;
 constexpr int kMaxProgrammeLines = 100;
 // The longest wait one line may ask for: a hundred of them still fit the run's millisecond clock.
 constexpr double kMaxWaitSeconds = 36000;
+// A wait a line may hold: a number of seconds from 0 to kMaxWaitSeconds. Anything else (nan,
+// inf, a negative or a huge number) would be run at once, so it is refused where it comes in.
+inline bool ValidWaitSeconds(double seconds) { return std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxWaitSeconds; }
 constexpr size_t kProgrammeLineChars = 49;  // one line of the file holds at most this much
 constexpr int kRandomTimerId = 130;
 constexpr int kDefaultTimerBase = 80;

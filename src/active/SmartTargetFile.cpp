@@ -86,12 +86,10 @@ int CSmartTarget::Load(const std::string& name) {
     }
     for (const std::string& piece : LineBufferPieces(FromText(*text))) {
         if (piece.empty() || piece[0] == '\n' || piece[0] == '\b') continue;
-        // A wait of no number of seconds (nan, inf) or past any series would be run at once:
-        // the programme is refused instead of being run wrong.
+        // A wait that would be run at once is refused with its programme instead of run wrong.
         unsigned c;
         double seconds;
-        if (Command(piece) == 3 && std::sscanf(piece.c_str(), "%u%lf", &c, &seconds) == 2 &&
-            !(std::isfinite(seconds) && seconds <= kMaxWaitSeconds)) {
+        if (Command(piece) == 3 && std::sscanf(piece.c_str(), "%u%lf", &c, &seconds) == 2 && !ValidWaitSeconds(seconds)) {
             const size_t line = lines_.size() + 1;
             lines_.clear();
             ShowMessage("Ошибка в программе активных мишеней " + name + ": строка " + std::to_string(line) +

@@ -8,9 +8,6 @@ namespace qorw {
 
 namespace {
 
-constexpr int32_t kLastSecondMs = 1000;
-constexpr int32_t kLastMomentMs = 200;
-
 double Distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
 bool Positioned(const ShotRecord& s) { return s.score != kScoreNoPosition && !std::isnan(s.x) && !std::isnan(s.y); }
@@ -89,6 +86,8 @@ FaceRings FaceRingsOf(TargetType type) {
 
 double TraceLength(const ShotTrace& trace, int32_t fromMs, int32_t toMs) {
     const std::vector<AimSample>& p = trace.points;
+    // A trace that ends at the shot says nothing of the follow-through: no figure, not a still aim.
+    if (p.empty() || std::min(p.back().tMs, toMs) <= std::max(p.front().tMs, fromMs)) return kNoFigure;
     double length = 0;
     for (size_t i = 0; i + 1 < p.size(); ++i) {
         const AimSample& a = p[i];
@@ -157,10 +156,9 @@ SeriesMetrics MeasureSeries(const ShotRecord* shots, int count, const std::vecto
 
     Mean interval;
     int64_t previousMs = -1;
-    static const ShotTrace kNone;
     std::vector<ShotMetrics> each;
     for (int i = 0; i < count; ++i) {
-        const ShotTrace& trace = size_t(i) < traces.size() ? traces[size_t(i)] : kNone;
+        const ShotTrace& trace = TraceOfShot(traces, i);
         if (trace.shotTimeMs >= 0) {
             if (previousMs >= 0) interval.Add(double(trace.shotTimeMs - previousMs) / 1000.0);
             previousMs = trace.shotTimeMs;
@@ -190,10 +188,8 @@ ShotMetrics MeanOfShots(const std::vector<ShotMetrics>& shots) {
 
 std::vector<ShotMetrics> MeasureShots(const ShooterResult& result, const FaceRings& face) {
     std::vector<ShotMetrics> out;
-    static const ShotTrace kNone;
     for (int i = 0; i < result.shots && i < kMaxShots; ++i)
-        out.push_back(MeasureShot(size_t(i) < result.shotTraces.size() ? result.shotTraces[size_t(i)] : kNone,
-                                  result.shotList[i], face));
+        out.push_back(MeasureShot(TraceOfShot(result.shotTraces, i), result.shotList[i], face));
     return out;
 }
 

@@ -53,6 +53,8 @@ struct SeriesMetrics {
 
 // Path length of the aim between fromMs and toMs (relative to the shot); a segment partly in the
 // span counts for the part inside, a segment touching a sample without position not at all.
+// NaN when the trace does not reach into the span (a trace that ends at the shot has no
+// follow-through).
 double TraceLength(const ShotTrace& trace, int32_t fromMs, int32_t toMs);
 // Share of [fromMs, toMs) in which the aim was inside: each sample holds until the next one;
 // time without a sample or without position counts as outside.

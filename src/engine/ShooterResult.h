@@ -1,6 +1,7 @@
 #pragma once
 // One shooter's series: figures for the statistics window, the shots, the sighting shots and the
 // texts the record-and-print dialog attaches. A plain value, copied whole.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ struct ShooterResult : ShooterFigures {
     std::vector<ShotTrace> shotTraces;
     std::vector<ShotTrace> sightingTraces;
 };
+
+// How many of the scored shots the shot list holds: every one fired (up to kMaxShots), or at most
+// shotsHeld of them when a stored row keeps fewer positions than were fired (shotsHeld < 0: all).
+inline int HeldShots(const ShooterFigures& result, int shotsHeld) {
+    const int fired = std::clamp(result.shots, 0, kMaxShots);
+    return shotsHeld < 0 ? fired : std::clamp(shotsHeld, 0, fired);
+}
 
 // Clears everything but the start time, sets the target index, makes the shooter active.
 void ResetShooterResult(ShooterResult& result, int targetIndex);

@@ -317,7 +317,7 @@ void CShooterThread::TakeShot(int c, double x, double y, uint32_t now, bool perC
     s.shotReady[c] = 0;
     s.lastShotTime[c] = now;
     if (runner_) runner_->StartRearmTimer(c, kRearmTimerMs);
-    RecordShot(c, x, y, perChannel);
+    RecordShot(c, x, y, now, perChannel);
     // The exercise clock of a competition starts again when the sighting shots are done.
     if (s.competition && s.result[0].sightingShots == s.sightingLimit && s.result[c].shots == 0)
         s.clockStart = Ticks();

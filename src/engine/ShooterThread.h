@@ -83,7 +83,8 @@ private:
     void TakeSingleChannel(uint32_t now);
     void TakePerChannel(uint32_t now);
     void TakeShot(int channel, double x, double y, uint32_t now, bool perChannel);
-    void RecordShot(int channel, double x, double y, bool perChannel);
+    // now: the time of the sample that carried the shot; the trace and the shot time count from it.
+    void RecordShot(int channel, double x, double y, uint32_t now, bool perChannel);
     int EndRules();
     void Finish(int code);
     void ShowStatistics();

@@ -6,7 +6,6 @@
 #include "engine/ShooterThreadState.h"
 #include "link/LinkState.h"
 #include "platform/Sound.h"
-#include "platform/Ticks.h"
 #include "targets/Scoring.h"
 #include "targets/TargetView.h"
 
@@ -14,7 +13,7 @@ namespace qorw {
 
 // channel: 0 for shooter 1 (or the only shooter), 1 for shooter 2. A competition's sighting
 // shots are counted and kept in result 1 for both channels: the pair sights in together.
-void CShooterThread::RecordShot(int c, double x, double y, bool perChannel) {
+void CShooterThread::RecordShot(int c, double x, double y, uint32_t now, bool perChannel) {
     State& s = *s_;
     ShooterResult& r = s.result[c];
     ShooterResult& sighting = s.result[0];
@@ -68,14 +67,13 @@ void CShooterThread::RecordShot(int c, double x, double y, bool perChannel) {
         r.lastScore = score;
         r.lastMissCode = missCode;
         const ShotRecord record{x, y, score, missCode};
-        // The shot's trace opens now and is written when its follow-through is over.
+        // The shot's trace opens now and is written when its follow-through is over. Its zero is
+        // the shot's own sample, not the moment the sound and the drawing are done.
         if (s.traces[c].Enabled()) {
             std::vector<ShotTrace>& traces = toSightingList ? sighting.sightingTraces : r.shotTraces;
             const size_t at = size_t(toSightingList ? sighting.sightingShots : r.shots);
             if (traces.size() <= at) traces.resize(at + 1);
-            const uint32_t now = Ticks();
-            const int64_t shotTimeMs = firstAfterSighting ? 0 : int64_t(now - s.clockStart);
-            s.traces[c].Open(now, shotTimeMs, &traces[at]);
+            s.traces[c].Open(now, int64_t(now - s.clockStart), &traces[at]);
         }
         if (toSightingList) {
             sighting.sightingList[sighting.sightingShots++] = record;

@@ -7,6 +7,11 @@
 
 namespace qorw {
 
+// The spans the hold is judged over, in ms before the shot: its last second and the last 0.2 s
+// of it (the follow-through is judged over the same 0.2 s after the shot).
+constexpr int32_t kLastSecondMs = 1000;
+constexpr int32_t kLastMomentMs = 200;
+
 // x and y of a sample in which the aim was not seen.
 constexpr float kTraceNoPosition = -1234.0f;
 
@@ -27,5 +32,12 @@ struct ShotTrace {
 
     bool Empty() const { return points.empty(); }
 };
+
+// The trace of shot i of a list, or an empty one: the list is shorter than the shots (or empty)
+// when traces were not kept.
+inline const ShotTrace& TraceOfShot(const std::vector<ShotTrace>& traces, int i) {
+    static const ShotTrace none;
+    return i >= 0 && size_t(i) < traces.size() ? traces[size_t(i)] : none;
+}
 
 }  // namespace qorw

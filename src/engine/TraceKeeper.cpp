@@ -13,7 +13,7 @@ int32_t Span(uint32_t a, uint32_t b) { return int32_t(a - b); }
 TraceKeeper::TraceKeeper() : ring_(new Stamped[kCapacity]) {}
 
 void TraceKeeper::Start(uint32_t now, uint32_t keepBeforeMs) {
-    keepBeforeMs_ = keepBeforeMs;
+    keepBeforeMs_ = std::min(keepBeforeMs, kLongestApproachMs);
     pushed_ = 0;
     onSheet_ = false;
     aimOnAt_ = now;

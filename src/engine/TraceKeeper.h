@@ -21,7 +21,8 @@ public:
 
     TraceKeeper();
 
-    // A new series at now; keepBeforeMs 0 keeps no traces.
+    // A new series at now; keepBeforeMs 0 keeps no traces, and more than kLongestApproachMs
+    // keeps that much (the setting is read unbounded; 2^31 ms or more would wrap to nothing).
     void Start(uint32_t now, uint32_t keepBeforeMs);
     bool Enabled() const { return keepBeforeMs_ > 0; }
 

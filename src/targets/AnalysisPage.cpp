@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analysis/MetricTexts.h"
+#include "targets/Scoring.h"
 #include "targets/TargetFace.h"
 #include "targets/TracePainter.h"
 #include "ui/FontMapping.h"
@@ -32,11 +33,7 @@ int DrawAnalysisPage(QPainter& p, QSize page, const ExerciseDescription& exercis
     const int width = page.width() - 2 * margin;
     const TargetType type = exercise.TargetTypes[std::clamp(result.targetIndex, 0, kTargetPositions - 1)];
     const FaceRings face = FaceRingsOf(type);
-    const int shots = std::clamp(shotsHeld < 0 ? result.shots : std::min(shotsHeld, result.shots), 0, kMaxShots);
-    static const ShotTrace kNone;
-    auto traceOf = [&](int i) -> const ShotTrace& {
-        return size_t(i) < result.shotTraces.size() ? result.shotTraces[size_t(i)] : kNone;
-    };
+    const int shots = HeldShots(result, shotsHeld);
 
     int y = margin;
     p.setPen(Qt::black);
@@ -47,9 +44,7 @@ int DrawAnalysisPage(QPainter& p, QSize page, const ExerciseDescription& exercis
     y += 2 * line;
 
     // The series' figures in two columns.
-    std::vector<ShotTrace> traces;
-    for (int i = 0; i < shots; ++i) traces.push_back(traceOf(i));
-    const FigureLines series = SeriesFigureLines(MeasureSeries(result.shotList, shots, traces, face));
+    const FigureLines series = SeriesFigureLines(MeasureSeries(result.shotList, shots, result.shotTraces, face));
     p.setFont(PageFont(textHeight, 400));
     const int rows = int(series.size() + 1) / 2;
     for (size_t k = 0; k < series.size(); ++k) {
@@ -79,9 +74,9 @@ int DrawAnalysisPage(QPainter& p, QSize page, const ExerciseDescription& exercis
     const int pictureSide = width / kPicturesPerRow;
     const int tableEnd = page.height() - margin - pictureSide;
     for (int i = 0; i < shots && y + line <= tableEnd; ++i, y += line) {
-        const ShotMetrics m = MeasureShot(traceOf(i), result.shotList[i], face);
+        const ShotMetrics m = MeasureShot(TraceOfShot(result.shotTraces, i), result.shotList[i], face);
         const FigureLines f = ShotFigureLines(m);
-        std::vector<QString> cells = {QString::number(i + 1), Text(FigureText(result.shotList[i].score, 0))};
+        std::vector<QString> cells = {QString::number(i + 1), Text(ScoreText(result.shotList[i].score))};
         for (const auto& [label, value] : f) cells.push_back(Text(value));
         rowText(y, cells, false);
     }
@@ -101,7 +96,7 @@ int DrawAnalysisPage(QPainter& p, QSize page, const ExerciseDescription& exercis
         // The middle half of the sheet, where a hold's trace lies, at twice the scale.
         small.SetScaleAndOffset(side / 100.0, left - side / 2.0, top - side / 2.0);
         small.DrawPrinted(p, type, u);
-        DrawShotTrace(p, small, traceOf(i), INT32_MAX, std::max(1.0, u / 3));
+        DrawShotTrace(p, small, TraceOfShot(result.shotTraces, i), INT32_MAX, std::max(1.0, u / 3));
         p.restore();
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);

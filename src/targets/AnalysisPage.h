@@ -12,8 +12,10 @@ class QPainter;
 namespace qorw {
 
 // Draws the page through an active painter whose device's printable area is page pixels. The
-// table and the pictures take the shots that fit (a series of up to 30 shots fits whole);
-// shotsHeld as for DrawResultPage. Returns how many shots the pictures show.
+// table takes a row per shot while a row of pictures still fits below it (47 rows on a portrait
+// A4 page: a series of 30 fits whole); the pictures, six a row, take the rows left below the
+// table (18 after a table of 30 on A4: the later shots have no picture). shotsHeld as for
+// DrawResultPage. Returns how many shots the pictures show.
 int DrawAnalysisPage(QPainter& painter, QSize page, const ExerciseDescription& exercise, const ShooterResult& result,
                      int shotsHeld = -1);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "targets/Scoring.h"
 #include "targets/TargetFace.h"
 #include "targets/TargetType.h"
 #include "ui/FontMapping.h"
@@ -58,7 +59,7 @@ ResultPageLayout LayOutResultPage(QPainter& painter, QSize page, const ExerciseD
 ResultPageLayout DrawResultPage(QPainter& p, QSize page, const ExerciseDescription& exercise,
                                 const ShooterResult& result, int shotsHeld) {
     const ResultPageLayout l = LayOutResultPage(p, page, exercise);
-    const int held = std::clamp(shotsHeld < 0 ? result.shots : std::min(shotsHeld, result.shots), 0, kMaxShots);
+    const int held = HeldShots(result, shotsHeld);
     const int d = l.margin, L = l.line;
     const double u = l.u;
     p.save();
@@ -112,8 +113,7 @@ ResultPageLayout DrawResultPage(QPainter& p, QSize page, const ExerciseDescripti
             const QRect circle(QPoint(int(x), int(y0 + u)), QPoint(int(x + b - 2 * u), int(y0 + u + b - 2 * u)));
             p.drawEllipse(circle);
             if (i < held) {
-                const double score = result.shotList[i].score;
-                const QString text = score < 0 ? QStringLiteral("пр") : QString::number(int(score));
+                const QString text = QString::fromStdString(ScoreText(result.shotList[i].score));
                 p.drawText(circle, Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine, text);
             }
         }

@@ -54,4 +54,6 @@ int32_t ClassifyMiss(double x, double y, double score) {
     return kNotMissed;  // a position that is not a number
 }
 
+std::string ScoreText(double score) { return score < 0 ? "пр" : std::to_string(int(score)); }
+
 }  // namespace qorw

@@ -1,6 +1,7 @@
 #pragma once
 // Scoring a shot against a target type, and the side a miss went to.
 #include <cstdint>
+#include <string>
 
 #include "targets/TargetType.h"
 
@@ -26,5 +27,9 @@ int ScoreShot(TargetType type, double x, double y, double shotRadius);
 
 // 0 for a score of 0 or more, 9 for a voided shot, else the side (1..8).
 int32_t ClassifyMiss(double x, double y, double score);
+
+// A shot's score as the pages and windows print it (UTF-8): its points, or "пр" for a shot that
+// scored nothing (a miss, a voided shot, a shot without position).
+std::string ScoreText(double score);
 
 }  // namespace qorw

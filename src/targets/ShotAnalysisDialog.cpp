@@ -34,15 +34,17 @@ QString LegendHtml() {
 }  // namespace
 
 bool HasShotTrace(const ShooterResult& result, int index) {
-    return index >= 0 && size_t(index) < result.shotTraces.size() && !result.shotTraces[size_t(index)].Empty();
+    return !TraceOfShot(result.shotTraces, index).Empty();
 }
 
-CDialogShotAnalysis::CDialogShotAnalysis(const ShooterResult& result, TargetType type, int shotIndex, QWidget* parent)
-    : QDialog(parent), result_(result), type_(type), face_(FaceRingsOf(type)) {
+CDialogShotAnalysis::CDialogShotAnalysis(const ShooterResult& result, TargetType type, int shotIndex, int shotsHeld,
+                                         QWidget* parent)
+    : QDialog(parent), result_(result), shotsHeld_(HeldShots(result, shotsHeld)), type_(type), face_(FaceRingsOf(type)) {
     view = new CShotTraceView(this);
+    // Made in the order of the row they stand in: Tab goes along it.
+    previous = new QPushButton(QStringLiteral("<< Предыдущий"), this);
     replay = new QPushButton(QStringLiteral("Воспроизвести"), this);
     replayHalf = new QPushButton(QStringLiteral("Воспроизвести 1/2"), this);
-    previous = new QPushButton(QStringLiteral("<< Предыдущий"), this);
     next = new QPushButton(QStringLiteral("Следующий >>"), this);
     exit = new QPushButton(QStringLiteral("Выход"), this);
     NameAfterText({replay, replayHalf, previous, next, exit});
@@ -72,7 +74,10 @@ CDialogShotAnalysis::CDialogShotAnalysis(const ShooterResult& result, TargetType
     right->addWidget(exit, 0, Qt::AlignRight);
     layout->addLayout(right);
 
-    const SeriesMetrics series = MeasureSeries(result_.shotList, Shots(), result_.shotTraces, face_);
+    // The group counts the held positions only; the hold figures of every traced shot count.
+    std::vector<ShotRecord> held;
+    for (int i = 0; i < Shots(); ++i) held.push_back(HeldShot(i));
+    const SeriesMetrics series = MeasureSeries(held.data(), Shots(), result_.shotTraces, face_);
     seriesFigures->setText(LinesText(SeriesFigureLines(series)));
     connect(replay, &QPushButton::clicked, this, [this] { view->Replay(1.0); });
     connect(replayHalf, &QPushButton::clicked, this, [this] { view->Replay(0.5); });
@@ -84,16 +89,23 @@ CDialogShotAnalysis::CDialogShotAnalysis(const ShooterResult& result, TargetType
 
 int CDialogShotAnalysis::Shots() const { return std::clamp(result_.shots, 0, kMaxShots); }
 
+ShotRecord CDialogShotAnalysis::HeldShot(int index) const {
+    if (index >= 0 && index < shotsHeld_) return result_.shotList[index];
+    return {kNoPosition, kNoPosition, kScoreNoPosition, 0};
+}
+
 void CDialogShotAnalysis::ShowShot(int index) {
     if (index < 0 || (index >= Shots() && Shots() > 0)) return;
     shotIndex_ = index;
-    static const ShotTrace kNone;
-    const ShotTrace& trace = HasShotTrace(result_, index) ? result_.shotTraces[size_t(index)] : kNone;
-    const ShotRecord shot = Shots() > 0 ? result_.shotList[index] : ShotRecord{kNoPosition, kNoPosition, kScoreNoPosition, 0};
+    const ShotTrace& trace = TraceOfShot(result_.shotTraces, index);
+    const ShotRecord shot = HeldShot(index);
     view->Show(type_, trace, shot);
     const ShotMetrics m = MeasureShot(trace, shot, face_);
-    shotFigures->setText(QString::asprintf("Выстрел %d", index + 1) + (trace.Empty() ? QStringLiteral(": трассы нет") : QString()) +
-                         QStringLiteral("\n") + LinesText(ShotFigureLines(m)));
+    const QString missing = trace.Empty()          ? QStringLiteral(": трассы нет")
+                            : index >= shotsHeld_ ? QStringLiteral(": место попадания не сохранено")
+                                                  : QString();
+    shotFigures->setText(QString::asprintf("Выстрел %d", index + 1) + missing + QStringLiteral("\n") +
+                         LinesText(ShotFigureLines(m)));
     setWindowTitle(QString::asprintf("Анализ выстрела N %d", index + 1));
     replay->setEnabled(!trace.Empty());
     replayHalf->setEnabled(!trace.Empty());

@@ -17,7 +17,11 @@ class CShotTraceView;
 class CDialogShotAnalysis : public QDialog {
     Q_OBJECT
 public:
-    CDialogShotAnalysis(const ShooterResult& result, TargetType type, int shotIndex, QWidget* parent = nullptr);
+    // shotsHeld: how many of the shots the list holds the position of (an archive row keeps only
+    // the first ones of a long series, though it keeps every trace); -1 for all of them. A shot
+    // past them shows its trace and figures without a hole and is no part of the group.
+    CDialogShotAnalysis(const ShooterResult& result, TargetType type, int shotIndex, int shotsHeld = -1,
+                        QWidget* parent = nullptr);
 
     int ShotIndex() const { return shotIndex_; }
 
@@ -33,8 +37,11 @@ public:
 private:
     void ShowShot(int index);
     int Shots() const;
+    // The shot at index as held: one whose position is not held has none.
+    ShotRecord HeldShot(int index) const;
 
     ShooterResult result_;
+    int shotsHeld_ = -1;
     TargetType type_;
     FaceRings face_;
     int shotIndex_ = 0;

@@ -101,7 +101,7 @@ void CShotReviewPanel::Refresh() {
 }
 
 CDialogShotAnalysis* CShotReviewPanel::OpenAnalysis() {
-    auto* dialog = new CDialogShotAnalysis(results_[shooter_], type_, shotIndex_, this);
+    auto* dialog = new CDialogShotAnalysis(results_[shooter_], type_, shotIndex_, shotsHeld_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

@@ -48,6 +48,10 @@ public:
 
     // The face the traces are analysed on (the sport target unless told).
     void SetTargetType(TargetType type) { type_ = type; }
+    // How many shots of the reviewed result hold a position (a stored row keeps only the first
+    // ones of a long series); -1, the default, for all. Kept across Start, as the statistics
+    // window keeps its own.
+    void SetShotsHeld(int held) { shotsHeld_ = held; }
     // Opens the analysis of the selected shot (a window over the review, deleted on closing).
     CDialogShotAnalysis* OpenAnalysis();
 
@@ -73,6 +77,7 @@ private:
     int shooter_ = 0;
     int shotIndex_ = 0;
     TargetType type_ = kTargetSport;
+    int shotsHeld_ = -1;
 };
 
 }  // namespace qorw

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "targets/Scoring.h"
 #include "targets/WindowColours.h"
 #include "ui/FontMapping.h"
 
@@ -237,10 +238,7 @@ void StatisticPainter::DrawCompetition(const ShooterResult& result, int n, bool 
     Text(d_ + P, d_ + 7 * R_, Fmt("%2d", int(result.totalScore)));
 }
 
-int StatisticPainter::HeldShots(const ShooterResult& result) const {
-    const int fired = std::clamp(result.shots, 0, kMaxShots);
-    return l_.shotsHeld < 0 ? fired : std::min(l_.shotsHeld, fired);
-}
+int StatisticPainter::HeldShots(const ShooterResult& result) const { return qorw::HeldShots(result, l_.shotsHeld); }
 
 void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, bool review) {
     const int N = std::clamp(l_.exercise->NumPreShoots, 0, kMaxSightingShots) +
@@ -269,7 +267,7 @@ void StatisticPainter::DrawStrip(const ShooterResult& result, int highlight, boo
         p_.drawEllipse(inner);
         if (i >= sighted + HeldShots(result)) continue;  // fired, but its score is not held
         const ShotRecord& shot = i < sighted ? result.sightingList[i] : result.shotList[i - sighted];
-        const QString text = shot.score < 0 ? QStringLiteral("пр") : QString::number(int(shot.score));
+        const QString text = QString::fromStdString(ScoreText(shot.score));
         p_.setPen(WindowTextColour());
         p_.drawText(inner.adjusted(0, 0, 1, 1), Qt::AlignCenter, text);
         Note(inner.left(), inner.top(), text);

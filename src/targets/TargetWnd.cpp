@@ -168,8 +168,9 @@ void CTargetWnd::RenderCaption() {
         captionText_ = text;
         PostAccessibleDescription(text);  // a screen reader hears the state the colour shows
     }
+    captionInk_ = yellow ? Qt::black : Qt::white;
     QPainter p(&caption_);
-    p.setPen(yellow ? Qt::black : Qt::white);
+    p.setPen(captionInk_);
     p.setFont(CellHeightFont("MS Sans Serif", kCaptionHeight - 4, 700));
     p.drawText(caption_.rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
@@ -188,6 +189,11 @@ void CTargetWnd::PaintCaption(QPainter& painter, const QRect& rect) {
     std::lock_guard lock(image_.Lock());
     if (caption_.isNull()) return;
     painter.drawImage(rect.topLeft(), caption_, QRect(QPoint(0, 0), rect.size()));
+}
+
+QColor CTargetWnd::CaptionInk() const {
+    std::lock_guard lock(image_.Lock());
+    return captionInk_;
 }
 
 void CTargetWnd::PaintClient(QPainter& painter) { image_.CopyTo(painter, ClientRect().topLeft()); }

@@ -67,6 +67,7 @@ public:
 
 protected:
     void PaintCaption(QPainter& painter, const QRect& rect) override;
+    QColor CaptionInk() const override;
     void PaintClient(QPainter& painter) override;
     QRect DrawOwed() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -161,6 +162,7 @@ private:
     bool captionOn_ = false;
     QImage caption_;
     QString captionText_;
+    QColor captionInk_ = Qt::white;  // black on the yellow caption of an active target
     // The face of a built-in type, with the calibration mark and the first plateShots_ shots of
     // shooter 0 (none highlighted), as drawn on a white image of this window's size: each shot
     // redraws the face and every shot before it, which are copied from here instead, and only

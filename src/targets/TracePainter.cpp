@@ -9,8 +9,8 @@ namespace qorw {
 
 TracePart PartOfTrace(int32_t tMs) {
     if (tMs > 0) return TracePart::followThrough;
-    if (tMs > -200) return TracePart::lastMoment;
-    if (tMs > -1000) return TracePart::lastSecond;
+    if (tMs > -kLastMomentMs) return TracePart::lastMoment;
+    if (tMs > -kLastSecondMs) return TracePart::lastSecond;
     return TracePart::approach;
 }
 

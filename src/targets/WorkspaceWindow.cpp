@@ -91,7 +91,7 @@ void WorkspaceWindow::changeEvent(QEvent* event) {
 
 void WorkspaceWindow::PaintCaption(QPainter& painter, const QRect& rect) {
     painter.fillRect(rect, QColor(0, 0, 200));
-    painter.setPen(Qt::white);
+    painter.setPen(CaptionInk());
     painter.setFont(CellHeightFont("MS Sans Serif", kCaptionHeight - 4, 700));
     painter.drawText(rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
 }
@@ -106,7 +106,7 @@ void WorkspaceWindow::paintEvent(QPaintEvent* event) {
         PaintCaption(painter, caption);
         // The window the keyboard acts on is the one whose caption is framed.
         if (hasFocus()) {
-            painter.setPen(QPen(Qt::white, 1));
+            painter.setPen(QPen(CaptionInk(), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(caption.adjusted(1, 1, -2, -2));
         }

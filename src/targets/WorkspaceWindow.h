@@ -5,6 +5,7 @@
 // The keyboard reaches every window: Tab and Shift+Tab go between a target's two windows,
 // Ctrl+Tab and Ctrl+F6 to the same window of the next target (with Shift, the previous one), as
 // in a multi-document window; the window with the focus frames its caption.
+#include <QColor>
 #include <QWidget>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,9 @@ public:
 protected:
     // Fills the caption strip; the default is the plain blue caption with the window title.
     virtual void PaintCaption(QPainter& painter, const QRect& rect);
+    // The colour of the caption's text; the focus frame is drawn in it, so that it shows on
+    // whatever colour the caption has.
+    virtual QColor CaptionInk() const { return Qt::white; }
     // Paints the client area (the off-screen image).
     virtual void PaintClient(QPainter& painter) = 0;
     // GUI thread, at the tick, before the repaint: a window that keeps drawing back for the

@@ -64,27 +64,27 @@ private:
 
 TEST(SmartTarget, DelaysAddUpAndTruncateTowardZero) {
     TempHome home;
-    home.Write("p.act", "3 32.3\n1 0\n3 4.1\n2 0\n3 -5\n3 0.0005\n10\n");
+    home.Write("p.act", "3 32.3\n1 0\n3 4.1\n2 0\n3 0.0005\n10\n");
     Range range;
     auto r = range.Runner(0);
     ASSERT_EQ(r->Load("p"), 1);
     r->Start();
-    EXPECT_EQ(r->StartTimes(), (std::vector<uint32_t>{32299, 32299, 36399, 36399, 36399, 36399, 36399}));
+    EXPECT_EQ(r->StartTimes(), (std::vector<uint32_t>{32299, 32299, 36399, 36399, 36399, 36399}));
 }
 
-// A wait that is no number of seconds, or longer than any series, would run at once: the
-// programme is refused with a message naming the line, and nothing of it is kept.
+// A wait that is no number of seconds, negative, or longer than any series would run at once:
+// the programme is refused with a message naming the line, and nothing of it is kept.
 TEST(SmartTarget, AWaitThatIsNoNumberOrPastAnySeriesRefusesTheProgramme) {
     TempHome home;
     test::RecordingMessageSink messages;
     Range range;
     auto r = range.Runner(kMainRunner);
-    for (const char* wait : {"3 nan", "3 inf", "3 -inf", "3 1e308", "3 36000.5"}) {
+    for (const char* wait : {"3 nan", "3 inf", "3 -inf", "3 1e308", "3 36000.5", "3 -1.5"}) {
         home.Write("w.act", std::string("1 0\n") + wait + "\n2 0\n");
         EXPECT_EQ(r->Load("w"), 0) << wait;
         EXPECT_EQ(r->Count(), 0) << wait;
     }
-    ASSERT_EQ(messages.Messages().size(), 5u);
+    ASSERT_EQ(messages.Messages().size(), 6u);
     EXPECT_EQ(messages.Messages()[0].text, "Ошибка в программе активных мишеней w: строка 2, неверное время ожидания.");
     home.Write("w.act", "1 0\n3 36000\n2 0\n");
     ASSERT_EQ(r->Load("w"), 1) << "the longest wait stays";

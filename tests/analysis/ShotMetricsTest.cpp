@@ -63,14 +63,17 @@ std::vector<Case> Cases() {
          {circle, circle / 5, 1, 1, 2.003, 2.003, kNaN, -1, circle / 5}, 2e-3},
         {"step 0.1 s before the shot", SyntheticTrace(-1500, 500, 1, step), ShotAt(9, 12),
          {15, 15, 0.9, 1, 0.1, 1.5, 7.5, 5, 0}, 0},
+        // These traces end at the shot, as the last shot of a series does: no follow-through.
         {"aim off the sheet for half a second", SyntheticTrace(-1000, 0, 1, offSheet), ShotAt(0, 0),
-         {150, 0, 0.5, 0.5, 0.5, 1, 0, 0, 0}, 0},
+         {150, 0, 0.5, 0.5, 0.5, 1, 0, 0, kNaN}, 0},
         // An unseen aim has no path: the gap is not a jump.
         {"aim unseen for half a second", SyntheticTrace(-1000, 0, 1, unseen), ShotAt(0, 0),
-         {0, 0, 0.5, 0.5, 0.5, 1, 0, 0, 0}, 0},
+         {0, 0, 0.5, 0.5, 0.5, 1, 0, 0, kNaN}, 0},
         // A miss has no ring of its own.
         {"shot off the sheet", SyntheticTrace(-1000, 0, 1, offAtShot), ShotAt(0, 150),
-         {150, 0, 0.5, kNaN, 0.5, 1, 0, 0, 0}, 0},
+         {150, 0, 0.5, kNaN, 0.5, 1, 0, 0, kNaN}, 0},
+        {"last shot, the trace ends at the shot", SyntheticTrace(-2000, 0, 1, Circle(0, 0, 5, 2), -1500), ShotAt(5, 0),
+         {circle, circle / 5, 1, 1, 2, 1.5, kNaN, -1, kNaN}, 1e-3},
         {"no trace", ShotTrace{}, ShotAt(0, 0), {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, 0, kNaN}, 0},
     };
 }

@@ -67,6 +67,23 @@ TEST(TraceKeeper, EachTraceSpansTheApproachTheShotAndTheFollowThrough) {
     }
 }
 
+// The setting is read as it stands in the file: any length keeps at most the longest approach,
+// and one past 2^31 ms must not wrap round to an empty trace.
+TEST(TraceKeeper, AKeepBeforePastTheLongestApproachKeepsThatMuch) {
+    for (const uint32_t keepBefore : {30000u, 40000u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(keepBefore);
+        TraceKeeper k;
+        k.Start(kStart, keepBefore);
+        ShotTrace trace;
+        Feed(k, 0, 45000, 44000, 100);
+        k.Open(kStart + 45000, 45000, &trace);
+        k.Close(kStart + 45000);
+        ASSERT_FALSE(trace.Empty());
+        EXPECT_EQ(trace.points.front().tMs, -int32_t(TraceKeeper::kLongestApproachMs));
+        EXPECT_EQ(trace.points.back().tMs, 0);
+    }
+}
+
 TEST(TraceKeeper, UnseenSamplesStayGapsAndTheRingKeepsItsNewest) {
     TraceKeeper k;
     k.Start(kStart, 30000);

@@ -21,14 +21,23 @@ void RecordingTargetView::SetEdgeArrow(int, bool on, int) {
     if (!on) ++counts_.arrowsOff;
 }
 
-void RecordingTargetView::AddShotAndDraw(double x, double y) {
-    std::lock_guard lock(mutex_);
-    shots_.push_back({x, y, 0, true});
+void RecordingTargetView::AddShotAndDraw(double x, double y) { Added({x, y, 0, true}); }
+
+void RecordingTargetView::AddShot(double x, double y, int shooter) { Added({x, y, shooter, false}); }
+
+void RecordingTargetView::Added(const Shot& shot) {
+    std::function<void()> added;
+    {
+        std::lock_guard lock(mutex_);
+        shots_.push_back(shot);
+        added = shotAdded_;
+    }
+    if (added) added();
 }
 
-void RecordingTargetView::AddShot(double x, double y, int shooter) {
+void RecordingTargetView::WhenShotAdded(std::function<void()> added) {
     std::lock_guard lock(mutex_);
-    shots_.push_back({x, y, shooter, false});
+    shotAdded_ = std::move(added);
 }
 
 int RecordingTargetView::ScoreShot(double x, double y) { return qorw::ScoreShot(type_, x, y, ShotRadiusOf(type_)); }

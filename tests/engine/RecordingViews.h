@@ -52,6 +52,10 @@ public:
     void HoldNextInvalidate(std::function<bool()> until);
     bool Holding() const;
 
+    // Called on the shooter thread after each shot is added (a test's stand-in for the time the
+    // drawing takes).
+    void WhenShotAdded(std::function<void()> added);
+
     // The latest aim of a shooter, false when there was none.
     bool LastAim(int shooter, Aim& out) const;
     std::vector<Shot> Shots() const;
@@ -59,6 +63,8 @@ public:
     Counts Calls() const;
 
 private:
+    void Added(const Shot& shot);
+
     const TargetType type_;
     mutable std::mutex mutex_;
     std::vector<Aim> lastAim_{2};
@@ -67,6 +73,7 @@ private:
     std::vector<unsigned> activeStates_;
     Counts counts_;
     std::function<bool()> holdUntil_;
+    std::function<void()> shotAdded_;
     bool holding_ = false;
 };
 

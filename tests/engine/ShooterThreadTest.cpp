@@ -274,6 +274,13 @@ TEST(ShooterThread, CompetitionFillsTheSightingListFirstAndRestartsTheClock) {
     EXPECT_EQ(p.thread.ExitCode(), CShooterThread::kEndedByRules);
     EXPECT_EQ(p.thread.Result(0).totalScore, 17);
     EXPECT_EQ(g_totalShots.load(), 5);
+    // The scored shots' times run on the clock restarted after the sighting shots, the first
+    // one's as well: 780 ms, then the 80 ms re-arm to the next.
+    const ShooterResult done = p.thread.Result(0);
+    ASSERT_EQ(done.shotTraces.size(), 2u);
+    EXPECT_EQ(done.shotTraces[0].shotTimeMs, 780);
+    EXPECT_EQ(done.shotTraces[1].shotTimeMs, 860);
+    EXPECT_NEAR(MeasureSeries(done.shotList, done.shots, done.shotTraces, FaceRingsOf(kTargetSport)).intervalS, 0.08, 1e-9);
 }
 
 // A competition whose time runs out while the shooter still sights in has no scored shot: its
@@ -510,6 +517,30 @@ TEST(ShooterThread, EveryShotKeepsItsTraceUnlessTracesAreOff) {
         }
     }
     g_settings.TraceKeepBefore = kDefaultTraceKeepBefore;
+}
+
+// The sound and the drawing of a shot take time: the trace's zero and the shot's time are still
+// those of the sample that carried the shot.
+TEST(ShooterThread, AShotsTraceCountsFromItsSampleNotFromTheEndOfItsDrawing) {
+    ShooterRange range(UnitKind::basic, "1");
+    RangePosition& p = range.Start(0, OneTarget(0, kTargetSport, 1));
+    p.view.WhenShotAdded([&] { range.clock.Advance(25); });
+    range.Aim(0, 1, 0, 0);
+    ASSERT_TRUE(range.WaitAim(0, 0, 0, 0));
+    range.clock.Advance(1000);
+    range.Aim(0, 1, 50, 0);
+    ASSERT_TRUE(range.WaitAim(0, 0, 5, 0));
+    range.clock.Advance(100);
+    range.Fire(0, 1, 50, 0);
+    ASSERT_TRUE(WaitFor([&] { return p.thread.Finished(); }));
+    const ShooterResult r = p.thread.Result(0);
+    ASSERT_EQ(r.shotTraces.size(), 1u);
+    const ShotTrace& t = r.shotTraces[0];
+    ASSERT_FALSE(t.Empty());
+    const auto atShot = std::find_if(t.points.begin(), t.points.end(), [](const AimSample& s) { return s.tMs == 0; });
+    ASSERT_NE(atShot, t.points.end()) << "the shot's sample is at 0";
+    EXPECT_NEAR(atShot->x, 5, 1e-6);
+    EXPECT_EQ(double(t.shotTimeMs), r.firstShotTime * 1000) << "the shot's time on the exercise clock";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "WindowProbe.h"
 #include "support/PdfPages.h"
 #include "support/TempHome.h"
+#include "targets/AnalysisPage.h"
 #include "targets/ResultPage.h"
 #include "targets/TargetFace.h"
 #include "targets/TargetType.h"
@@ -42,17 +43,22 @@ ShooterResult FourShots(int grade) {
     return r;
 }
 
-// The page on a PDF of `pixels` at 600 dpi with no printer margins, as a printer of that
-// printable area would get it.
-ResultPageLayout PrintPdf(const std::string& path, QSize pixels, const ExerciseDescription& e,
-                          const ShooterResult& r) {
+// A page drawn by draw(painter, size) on a PDF of `pixels` at 600 dpi with no printer margins,
+// as a printer of that printable area would get it.
+template <class Draw>
+auto PrintPdfWith(const std::string& path, QSize pixels, const Draw& draw) {
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(600);
     writer.setPageSize(QPageSize(QSizeF(pixels.width() / 600.0, pixels.height() / 600.0), QPageSize::Inch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     EXPECT_EQ(QSize(writer.width(), writer.height()), pixels);
-    return DrawResultPage(painter, QSize(writer.width(), writer.height()), e, r);
+    return draw(painter, QSize(writer.width(), writer.height()));
+}
+
+ResultPageLayout PrintPdf(const std::string& path, QSize pixels, const ExerciseDescription& e,
+                          const ShooterResult& r) {
+    return PrintPdfWith(path, pixels, [&](QPainter& p, QSize size) { return DrawResultPage(p, size, e, r); });
 }
 
 double Points(double pixels) { return pixels / 600.0 * 72.0; }
@@ -175,4 +181,33 @@ TEST_F(PageFixture, PrintedChestFigureIsAnOutlineAndNoShotRowWithoutPlannedShots
     EXPECT_TRUE(IsWhite(image.pixel(600, 690 + 432 - 100))) << "inside the rings stays white";
     const int rowY = int(l.margin + 14.5 * l.line + 6 + 10);
     EXPECT_EQ(CountPixels(image, QRect(60, rowY - 10, 1080, 20), IsDark), 0) << "no circles";
+}
+
+// The analysis page prints the scores as the result page does, and its table takes a series of
+// 30 whole; the pictures take what room is left below it.
+TEST_F(PageFixture, AnalysisPageScoresMissesAsTheResultPageAndHoldsThirtyRows) {
+    ShooterResult r = FourShots(0);
+    while (r.shots < 30) r.shotList[r.shots++] = {0, 0, 10, 0};
+    const std::string pdf = TestOutputDir() + "analysis-page.pdf";
+    const int pictures = PrintPdfWith(pdf, {4800, 6600}, [&](QPainter& p, QSize size) {
+        return DrawAnalysisPage(p, size, Exercise(0, 30), r);
+    });
+    EXPECT_EQ(pictures, 18) << "three rows of six below the table";
+    const std::vector<PdfPage> pages = ReadPdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    // The score column: a tenth of the width inside the margins, the second from the left.
+    const PdfWord* scoreHead = pages[0].Find("Очки");
+    ASSERT_NE(scoreHead, nullptr);
+    const double margin = Points(240), cell = Points(4320 / 10);
+    std::vector<PdfWord> column;
+    for (const PdfWord& w : pages[0].words)
+        if (w.yMin >= scoreHead->yMin && w.xMin > margin + cell && w.xMax < margin + 2 * cell) column.push_back(w);
+    std::sort(column.begin(), column.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
+    ASSERT_GE(column.size(), 31u);
+    std::vector<std::string> head;
+    for (size_t i = 0; i < 5; ++i) head.push_back(column[i].text);
+    EXPECT_EQ(head, (std::vector<std::string>{"Очки", "8", "10", "пр", "пр"}));
+    const std::vector<PdfWord> last = pages[0].Line(column[30].yMin);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.front().text, "30") << "the table's last row is the 30th shot";
 }

@@ -115,6 +115,11 @@ TEST(ShotAnalysis, TheReviewOpensItForAShotWithATraceOnly) {
     }
     for (const char* caption : {"Воспроизвести", "Воспроизвести 1/2", "<< Предыдущий", "Следующий >>", "Выход"})
         EXPECT_NE(std::find(names.begin(), names.end(), QString::fromUtf8(caption)), names.end()) << caption;
+    // Tab goes along the button row as it is shown, then to "Выход".
+    std::vector<QPushButton*> tabOrder;
+    for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
+        if (auto* b = qobject_cast<QPushButton*>(w)) tabOrder.push_back(b);
+    EXPECT_EQ(tabOrder, (std::vector<QPushButton*>{dialog->previous, dialog->replay, dialog->replayHalf, dialog->next, dialog->exit}));
     EXPECT_TRUE(dialog->replay->isEnabled());
     EXPECT_TRUE(dialog->shotFigures->text().contains(QStringLiteral("Выстрел 1")));
     EXPECT_TRUE(dialog->seriesFigures->text().contains(QStringLiteral("Средний радиус")));
@@ -123,6 +128,45 @@ TEST(ShotAnalysis, TheReviewOpensItForAShotWithATraceOnly) {
     EXPECT_FALSE(dialog->replay->isEnabled());
     EXPECT_FALSE(dialog->replayHalf->isEnabled());
     EXPECT_TRUE(dialog->shotFigures->text().contains(QStringLiteral("трассы нет")));
+    dialog->close();
+}
+
+// An archive row keeps the positions of the first shots of a long series only, and every trace:
+// a shot past them is ShotRecord{} there, which must not count as a hit in the centre.
+TEST(ShotAnalysis, AShotWhosePositionIsNotHeldHasNoHoleAndNoPartInTheGroup) {
+    test::TempHome home;
+    ShooterResult r;
+    r.shots = 3;
+    r.shotList[0] = {20, 0, 8, 0};
+    r.shotList[1] = {-20, 0, 8, 0};
+    r.shotList[2] = {60, 60, 4, 0};  // not held: whatever the list has there is no position
+    r.shotTraces.assign(3, FourStretches());
+    CShotReviewPanel panel;
+    panel.SetShotsHeld(2);
+    panel.Start(0, nullptr, nullptr, r, nullptr);
+    panel.next->click();
+    panel.next->click();
+    CDialogShotAnalysis* dialog = panel.OpenAnalysis();
+    ASSERT_EQ(dialog->ShotIndex(), 2);
+    const QString series = dialog->seriesFigures->text();
+    EXPECT_TRUE(series.contains(QStringLiteral("Средний радиус: 20.0"))) << series.toStdString();
+    EXPECT_TRUE(series.contains(QStringLiteral("Наибольшее рассеивание: 40.0"))) << series.toStdString();
+    const QString shot = dialog->shotFigures->text();
+    EXPECT_TRUE(shot.contains(QStringLiteral("не сохранено"))) << shot.toStdString();
+    EXPECT_TRUE(shot.contains(QStringLiteral("Сдвиг при выстреле: —"))) << shot.toStdString();
+
+    // The view shows the trace without a hole: as a view given no position, unlike one given
+    // the list's entry.
+    dialog->view->resize(400, 400);
+    const auto picture = [](const ShotRecord& s) {
+        CShotTraceView v;
+        v.resize(400, 400);
+        v.Show(kTargetSport, FourStretches(), s);
+        return v.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = dialog->view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, picture({kNoPosition, kNoPosition, kScoreNoPosition, 0}));
+    EXPECT_NE(shown, picture(r.shotList[2]));
     dialog->close();
 }
 

@@ -248,6 +248,10 @@ TEST_F(TargetWndFixture, InactiveTargetVoidsShotsAndColoursAndNamesTheCaption) {
         {0, false, 0x0000C8, 0xFFFFFF, true, "Мишень N1", "plain"},
     };
     PaintProbe paints(*window);
+    window->activateWindow();
+    window->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->hasFocus());
     int expected = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -261,6 +265,9 @@ TEST_F(TargetWndFixture, InactiveTargetVoidsShotsAndColoursAndNamesTheCaption) {
         paints.Deliver();
         EXPECT_EQ(window->accessibleDescription(), QString::fromUtf8(c.text)) << "a screen reader hears the state";
         SaveToGallery(*window, std::string("target-caption-") + c.picture);
+        // The focus frame is drawn in the caption's ink: white would vanish on the yellow.
+        EXPECT_EQ(window->grab().toImage().pixel(window->width() - 2, kCaption / 2) & 0xFFFFFF, c.ink)
+            << "the focus frame";
         window->AddShot(10, 10, 0);
         const CTargetWnd::Shot s = window->ShotAt(0, expected);
         EXPECT_EQ(window->ShotCount(0), ++expected) << "a voided shot still takes a slot";
