@@ -58,6 +58,7 @@ void CArchiveResultView::Show(const ArchivedResult& shown, int maxTargetSide) {
     statistics_->SetShotsHeld(shown_.storedShots);
     // One shooter per stored result; the review starts at its first shot.
     review_->SetTargetType(shown_.exercise.TargetTypes[0]);
+    review_->SetShotsHeld(shown_.storedShots);
     review_->Start(0, target_, statistics_, shown_.result, nullptr);
 
     setWindowTitle(QStringLiteral("Мишень из архива: %1   %2")

@@ -52,6 +52,7 @@ public:
     // ones of a long series); -1, the default, for all. Kept across Start, as the statistics
     // window keeps its own.
     void SetShotsHeld(int held) { shotsHeld_ = held; }
+    int ShotsHeld() const { return shotsHeld_; }
     // Opens the analysis of the selected shot (a window over the review, deleted on closing).
     CDialogShotAnalysis* OpenAnalysis();
 

@@ -371,6 +371,7 @@ TEST_F(BrowserFixture, ShownScoresTheRowDoesNotKeepStayBlankAsOnPaper) {
     EXPECT_EQ(strip, QStringList(20, "9")) << statistics->ShownTexts().toStdString();
     // Stepping to a shot the row does not keep shows no score for it.
     CShotReviewPanel* review = dialog->ResultView()->Review();
+    EXPECT_EQ(review->ShotsHeld(), 20) << "the shot analysis measures the group over these only";
     for (int i = 0; i < 24; ++i) QTest::mouseClick(review->next, Qt::LeftButton);
     EXPECT_EQ(review->ShotIndex(), 24);
     const QString texts = statistics->ShownTexts();
