@@ -482,11 +482,12 @@ TEST(ShooterThread, EveryShotKeepsItsTraceUnlessTracesAreOff) {
             if (k == 2) break;
             range.clock.Advance(1100);
             // The follow-through is over at 1 s: the trace is written before the next aim.
-            if (keepBefore)
+            if (keepBefore) {
                 ASSERT_TRUE(WaitFor([&] {
                     const ShooterResult r = p.thread.Result(0);
                     return r.shotTraces.size() > size_t(k) && !r.shotTraces[size_t(k)].Empty();
                 }));
+            }
         }
         ASSERT_TRUE(WaitFor([&] { return p.thread.Finished(); }));
         const ShooterResult r = p.thread.Result(0);
