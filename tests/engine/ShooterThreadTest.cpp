@@ -532,6 +532,9 @@ TEST(ShooterThread, AShotsTraceCountsFromItsSampleNotFromTheEndOfItsDrawing) {
     range.Aim(0, 1, 50, 0);
     ASSERT_TRUE(range.WaitAim(0, 0, 5, 0));
     range.clock.Advance(100);
+    // A pass has seen the clock at 1100 before the shot comes, so the shot's pass and the one
+    // before it (which gives the first shot's time) read the same clock.
+    ASSERT_TRUE(WaitFor([&] { return p.thread.Result(0).elapsed >= 1.1 - 1e-9; }));
     range.Fire(0, 1, 50, 0);
     ASSERT_TRUE(WaitFor([&] { return p.thread.Finished(); }));
     const ShooterResult r = p.thread.Result(0);
